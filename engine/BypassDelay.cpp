@@ -1,0 +1,43 @@
+#include "engine/BypassDelay.h"
+
+void BypassDelay::prepare (int numChannels, int delaySamples, int)
+{
+    delay = juce::jmax (0, delaySamples);
+    lines.assign ((size_t) juce::jmax (0, numChannels), std::vector<float> ((size_t) delay, 0.0f));
+    writePosition = 0;
+}
+
+void BypassDelay::reset()
+{
+    for (auto& line : lines)
+        std::fill (line.begin(), line.end(), 0.0f);
+    writePosition = 0;
+}
+
+void BypassDelay::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (delay == 0)
+        return;
+
+    const auto numChannels = juce::jmin ((int) lines.size(), buffer.getNumChannels());
+    const auto numSamples = buffer.getNumSamples();
+    auto position = writePosition;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+        auto* line = lines[(size_t) channel].data();
+        position = writePosition;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto delayed = line[position];
+            line[position] = samples[i];
+            samples[i] = delayed;
+            if (++position == delay)
+                position = 0;
+        }
+    }
+
+    writePosition = position;
+}

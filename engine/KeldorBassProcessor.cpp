@@ -1,0 +1,116 @@
+#include "engine/KeldorBassProcessor.h"
+
+KeldorBassProcessor::KeldorBassProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::mono(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "STATE", createParameterLayout())
+{
+    for (size_t i = 0; i < parameterIds.size(); ++i)
+        rawParameters[i] = apvts.getRawParameterValue (parameterIds[i]);
+}
+
+KeldorBassProcessor::~KeldorBassProcessor() = default;
+
+const juce::String KeldorBassProcessor::getName() const
+{
+    return "Dravok";
+}
+
+void KeldorBassProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
+{
+    bypassDelay.prepare (getTotalNumOutputChannels(), getLatencySamples(), maximumExpectedSamplesPerBlock);
+}
+
+void KeldorBassProcessor::releaseResources() {}
+
+void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    // Until the signal path exists the input passes through; a mono input feeds both outputs.
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = juce::jmin (2, getTotalNumOutputChannels());
+    for (int channel = numInputs; channel < numOutputs; ++channel)
+        buffer.copyFrom (channel, 0, buffer, 0, 0, buffer.getNumSamples());
+    for (int channel = numOutputs; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+void KeldorBassProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = buffer.getNumChannels();
+    for (int channel = juce::jmax (1, numInputs); channel < numOutputs; ++channel)
+        buffer.copyFrom (channel, 0, buffer, numInputs > 0 ? juce::jmin (channel, numInputs - 1) : 0, 0, buffer.getNumSamples());
+    bypassDelay.process (buffer);
+}
+
+double KeldorBassProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool KeldorBassProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool KeldorBassProcessor::producesMidi() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* KeldorBassProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool KeldorBassProcessor::hasEditor() const
+{
+    return true;
+}
+
+int KeldorBassProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int KeldorBassProcessor::getCurrentProgram()
+{
+    return factoryPresetIndex;
+}
+
+void KeldorBassProcessor::setCurrentProgram (int) {}
+
+const juce::String KeldorBassProcessor::getProgramName (int)
+{
+    return {};
+}
+
+void KeldorBassProcessor::changeProgramName (int, const juce::String&) {}
+
+void KeldorBassProcessor::getStateInformation (juce::MemoryBlock&) {}
+
+void KeldorBassProcessor::setStateInformation (const void*, int) {}
+
+bool KeldorBassProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto isMonoOrStereo = [] (const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
+
+    if (! isMonoOrStereo (out) || ! isMonoOrStereo (in))
+        return false;
+
+    if (juce::JUCEApplicationBase::isStandaloneApp() && in != juce::AudioChannelSet::mono())
+        return false;
+
+    return out.size() >= in.size();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KeldorBassProcessor();
+}

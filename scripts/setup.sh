@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# One entry point for users, developers and CI.
+#   scripts/setup.sh run    install what is missing, build, start the standalone program
+#   scripts/setup.sh test   install what is missing, build, run every test
+#   scripts/setup.sh build  install what is missing and build
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${DRAVOK_BUILD_DIR:-$ROOT/build}"
+export DRAVOK_CACHE="${DRAVOK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dravok}"
+JOBS="${DRAVOK_JOBS:-$(nproc)}"
+
+PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config dpkg-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev
+    zlib1g-dev libpng-dev libjpeg-dev
+    libgtest-dev libbenchmark-dev
+    xvfb xauth x11-utils imagemagick
+)
+
+current_step=""
+step() { current_step="$*"; printf '\n==> %s\n' "$*"; }
+trap 'status=$?; [ $status -eq 0 ] || printf "\nFAILED (exit %d) at step: %s\n" "$status" "$current_step" >&2' EXIT
+
+install_packages() {
+    step "checking system packages"
+    local missing=()
+    local p
+    for p in "${PACKAGES[@]}"; do
+        dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        step "installing ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+fetch_sources() {
+    step "fetching JUCE 8 source (Debian trixie source package)"
+    JUCE_DIR="$("$ROOT/scripts/fetch-sources.sh" juce | tail -n 1)"
+    echo "JUCE tree: $JUCE_DIR"
+}
+
+configure() {
+    if [ ! -f "$BUILD/build.ninja" ]; then
+        step "configuring"
+        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAVOK_JUCE_DIR="$JUCE_DIR"
+    fi
+}
+
+build() {
+    install_packages
+    fetch_sources
+    configure
+    step "building"
+    cmake --build "$BUILD" --parallel "$JOBS" ${1:+--target "$@"}
+}
+
+case "${1:-}" in
+    build)
+        build
+        ;;
+    run)
+        build Dravok_Standalone
+        step "starting Dravok"
+        exec "$BUILD/Dravok_artefacts/Release/Standalone/Dravok"
+        ;;
+    test)
+        build
+        step "fetching and building Steinberg's validator"
+        "$ROOT/scripts/build-validator.sh"
+        step "running every test"
+        "$ROOT/scripts/run-tests.sh" "$BUILD"
+        ;;
+    *)
+        echo "usage: $0 run|test|build" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,117 @@
+#include "engine/KeldorBassProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::JUCEApplicationBase* noApplication()
+{
+    return nullptr;
+}
+
+// Makes JUCE report a standalone program for the scope of one check.
+struct ScopedStandalone
+{
+    explicit ScopedStandalone (bool standalone)
+        : previous (juce::JUCEApplicationBase::createInstance)
+    {
+        juce::JUCEApplicationBase::createInstance = standalone ? &noApplication : nullptr;
+    }
+    ~ScopedStandalone() { juce::JUCEApplicationBase::createInstance = previous; }
+
+    juce::JUCEApplicationBase::CreateInstanceFunction previous;
+};
+
+const auto mono = juce::AudioChannelSet::mono();
+const auto stereo = juce::AudioChannelSet::stereo();
+const auto disabled = juce::AudioChannelSet::disabled();
+const auto lcr = juce::AudioChannelSet::createLCR();
+const juce::AudioChannelSet surroundPair = [] {
+    juce::AudioChannelSet set;
+    set.addChannel (juce::AudioChannelSet::leftSurround);
+    set.addChannel (juce::AudioChannelSet::rightSurround);
+    return set;
+}();
+} // namespace
+
+TEST (Processor, BusLayoutRuleForBothDeliverables)
+{
+    struct Case { juce::AudioChannelSet in, out; bool standalone, plugin; const char* what; };
+    const Case cases[] = {
+        { mono, mono, true, true, "mono to mono" },
+        { mono, stereo, true, true, "mono to stereo" },
+        { stereo, stereo, false, true, "stereo to stereo" },
+        { stereo, mono, false, false, "stereo to mono" },
+        { disabled, stereo, false, false, "disabled input" },
+        { mono, disabled, false, false, "disabled output" },
+        { lcr, lcr, false, false, "three channels" },
+        { mono, lcr, false, false, "three outputs" },
+        { surroundPair, stereo, false, false, "two channels that are not left and right" },
+        { mono, surroundPair, false, false, "surround pair out" },
+    };
+
+    KeldorBassProcessor processor;
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+
+        for (const bool standalone : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (standalone ? " (standalone)" : " (plug-in)"));
+            ScopedStandalone scope (standalone);
+            EXPECT_EQ (processor.checkBusesLayoutSupported (layout), standalone ? c.standalone : c.plugin);
+        }
+    }
+}
+
+TEST (Processor, FreshInstanceIdentityAndFlags)
+{
+    KeldorBassProcessor processor;
+    EXPECT_EQ (processor.getName(), "Dravok");
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.userPresetName.isEmpty());
+    EXPECT_FLOAT_EQ (processor.uiScale, 1.0f);
+    EXPECT_FALSE (processor.tunerEnabled.load());
+    EXPECT_TRUE (processor.muteWhileTuning.load());
+    EXPECT_FALSE (processor.bypassed.load());
+    EXPECT_EQ (processor.getMainBusNumInputChannels(), 1);
+    EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (Processor, HostBypassFeedsEveryOutputDelayedByTheLatency)
+{
+    for (const int latency : { 0, 7 })
+    {
+        SCOPED_TRACE (latency);
+        KeldorBassProcessor processor;
+        processor.setLatencySamples (latency);
+        processor.prepareToPlay (48000.0, 16);
+
+        juce::AudioBuffer<float> buffer (2, 16);
+        juce::MidiBuffer midi;
+        std::vector<float> played;
+        for (int block = 0; block < 3; ++block)
+        {
+            buffer.clear();
+            for (int i = 0; i < 16; ++i)
+                buffer.setSample (0, i, (float) (block * 16 + i + 1));
+            processor.processBlockBypassed (buffer, midi);
+            for (int i = 0; i < 16; ++i)
+            {
+                EXPECT_EQ (buffer.getSample (0, i), buffer.getSample (1, i));
+                played.push_back (buffer.getSample (1, i));
+            }
+        }
+
+        for (int i = 0; i < (int) played.size(); ++i)
+            EXPECT_EQ (played[(size_t) i], i < latency ? 0.0f : (float) (i - latency + 1)) << "sample " << i;
+    }
+}
