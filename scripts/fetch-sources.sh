@@ -77,6 +77,8 @@ fetch_vst3sdk() {
         rm -rf "${dest:?}/$target"; mkdir -p "$dest/$target"
         tar -xf "$tarball" -C "$dest/$target" --strip-components=1
     done
+    # Only the validator is built; the GUI hosting samples would need GTK and gtkmm.
+    rm -rf "$dest/public.sdk/samples/vst-hosting/editorhost" "$dest/public.sdk/samples/vst-hosting/audiohost"
     touch "$dest/.unpacked"
     rm -rf "$work"
     echo "$dest"
