@@ -1,0 +1,136 @@
+#pragma once
+
+// Signal generators and level measurements shared by the DSP tests.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace testsignals
+{
+constexpr double pi = 3.14159265358979323846;
+
+/** A sine of the given frequency in Hz, starting at phase 0. */
+inline std::vector<float> sine (double frequency, double sampleRate, int numSamples, float amplitude = 1.0f)
+{
+    std::vector<float> s ((size_t)numSamples);
+    for (int n = 0; n < numSamples; ++n)
+        s[(size_t)n] = (float)(amplitude * std::sin (2.0 * pi * frequency * n / sampleRate));
+    return s;
+}
+
+/** A square wave of constant magnitude (+amplitude for the first half period, then -amplitude). */
+inline std::vector<float> square (double frequency, double sampleRate, int numSamples, float amplitude = 1.0f)
+{
+    std::vector<float> s ((size_t)numSamples);
+    for (int n = 0; n < numSamples; ++n)
+        s[(size_t)n] = std::fmod (frequency * n / sampleRate, 1.0) < 0.5 ? amplitude : -amplitude;
+    return s;
+}
+
+/** One sample of the given amplitude followed by zeros. */
+inline std::vector<float> impulse (int numSamples, float amplitude = 1.0f)
+{
+    std::vector<float> s ((size_t)numSamples, 0.0f);
+    if (numSamples > 0)
+        s[0] = amplitude;
+    return s;
+}
+
+/** Uniform white noise in [-amplitude, amplitude] from a fixed seed (xorshift32). */
+inline std::vector<float> noise (int numSamples, float amplitude = 1.0f, uint32_t seed = 0x9e3779b9u)
+{
+    std::vector<float> s ((size_t)numSamples);
+    uint32_t state = seed != 0 ? seed : 1u;
+    for (auto& v : s)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        v = amplitude * (float)((double)state / 2147483648.0 - 1.0);
+    }
+    return s;
+}
+
+/** A plucked string (Karplus-Strong): a noise burst one period long, averaged round a delay line. */
+inline std::vector<float> pluck (double frequency, double sampleRate, int numSamples, float amplitude = 1.0f,
+                                 uint32_t seed = 0x2545f491u)
+{
+    const int period = std::max (2, (int)std::lround (sampleRate / frequency));
+    std::vector<float> line = noise (period, amplitude, seed);
+    std::vector<float> s ((size_t)numSamples);
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto i = (size_t)(n % period);
+        const auto next = (size_t)((n + 1) % period);
+        s[(size_t)n] = line[i];
+        line[i] = 0.996f * 0.5f * (line[i] + line[next]);
+    }
+    return s;
+}
+
+/** Runs every sample through fn (float -> float). */
+template <typename Fn>
+std::vector<float> process (std::vector<float> signal, Fn&& fn)
+{
+    for (auto& v : signal)
+        v = fn (v);
+    return signal;
+}
+
+/** 20 log10 with a floor, so that silence compares as a very low level instead of -inf. */
+inline double toDb (double gain)
+{
+    return 20.0 * std::log10 (std::max (gain, 1e-20));
+}
+
+/** RMS level in dB of the samples from index `from` to the end (the settled tail). */
+inline double levelDb (const std::vector<float>& s, size_t from)
+{
+    double sum = 0.0;
+    for (size_t n = from; n < s.size(); ++n)
+        sum += (double)s[n] * s[n];
+    return toDb (std::sqrt (sum / (double)std::max<size_t> (1, s.size() - from)));
+}
+
+/** Largest magnitude in dB of the samples from index `from` to the end. */
+inline double peakDb (const std::vector<float>& s, size_t from)
+{
+    double peak = 0.0;
+    for (size_t n = from; n < s.size(); ++n)
+        peak = std::max (peak, (double)std::abs (s[n]));
+    return toDb (peak);
+}
+
+/** Amplitude of the component at `frequency` in the tail from index `from`, by a least-squares fit of a
+    cosine and a sine (exact for a settled sinusoid, whatever the number of periods in the tail). */
+inline double sineAmplitude (const std::vector<float>& s, size_t from, double frequency, double sampleRate)
+{
+    double cc = 0, ss = 0, cs = 0, xc = 0, xs = 0;
+    for (size_t n = from; n < s.size(); ++n)
+    {
+        const double w = 2.0 * pi * frequency * (double)n / sampleRate;
+        const double c = std::cos (w), si = std::sin (w);
+        cc += c * c;
+        ss += si * si;
+        cs += c * si;
+        xc += s[n] * c;
+        xs += s[n] * si;
+    }
+    const double det = cc * ss - cs * cs;
+    const double a = (xc * ss - xs * cs) / det;
+    const double b = (xs * cc - xc * cs) / det;
+    return std::sqrt (a * a + b * b);
+}
+
+/** Steady-state gain in dB of a per-sample processor at one frequency: a sine long enough to settle
+    (at least 0.2 s and 40 periods), measured over its second half. */
+template <typename Fn>
+double responseDb (Fn&& fn, double frequency, double sampleRate, float amplitude = 0.25f)
+{
+    const int length = (int)std::max (0.2 * sampleRate, 40.0 * sampleRate / frequency);
+    const auto out = process (sine (frequency, sampleRate, 2 * length, amplitude), fn);
+    return toDb (sineAmplitude (out, (size_t)length, frequency, sampleRate) / amplitude);
+}
+} // namespace testsignals
