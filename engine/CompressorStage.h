@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/DcBlocker.h"
+
+/** The static gain computer: gain reduction in dB for a level in dB (threshold -10 dB, 4:1, 6 dB knee). */
+float computeGainReductionDb (float levelDb) noexcept;
+
+/** The input compressor at the base rate: a peak detector linked across the active channels, a soft-knee
+    gain computer, two mixed release envelopes, automatic make-up gain and a level-dependent saturation with
+    one DC blocker per channel. Single precision at run time. */
+struct CompressorStage
+{
+    double sampleRate = 44100.0;
+    float attackCoeff = 0.0f;
+    float releaseSlowCoeff = 0.0f;
+    float releaseFastCoeff = 0.0f;
+    float envelopeSlow = 0.0f;
+    float envelopeFast = 0.0f;
+    float amount = 0.0f;
+    float detectorBoostDb = 0.0f;
+    float makeupOffsetDb = 0.0f;
+    float detectorGain = 1.0f;
+    float gainReductionDb = 0.0f;
+    DcBlocker dcBlockers[2];
+
+    /** Derives the ballistics and DC blockers for the base rate and clears the envelopes; off the audio thread. */
+    void prepare (double newSampleRate) noexcept;
+
+    /** Sets the "comp" amount (0..10, clamped) and the detector boost and make-up terms that follow from it. */
+    void setAmount (float value) noexcept;
+
+    /** Compresses one sample instant in place: frame holds the samples of channel 0 and, when numChannels is 2,
+        channel 1. Returns the frame peak before compression; gainReductionDb holds the new reduction. */
+    float processFrame (float* frame, int numChannels) noexcept;
+};

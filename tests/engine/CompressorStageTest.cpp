@@ -1,0 +1,167 @@
+#include "engine/CompressorStage.h"
+#include "tests/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsignals;
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+CompressorStage preparedAt (float amount)
+{
+    CompressorStage stage;
+    stage.prepare (rate);
+    stage.setAmount (amount);
+    return stage;
+}
+
+// Runs one or two channels through the stage; returns the output channels and the last gain reduction.
+struct Run
+{
+    std::vector<float> out[2];
+    float lastGainReductionDb = 0.0f;
+};
+
+Run run (CompressorStage& stage, const std::vector<float>& left, const std::vector<float>* right = nullptr)
+{
+    Run r;
+    const int numChannels = right != nullptr ? 2 : 1;
+    for (size_t n = 0; n < left.size(); ++n)
+    {
+        float frame[2] = { left[n], right != nullptr ? (*right)[n] : 0.0f };
+        stage.processFrame (frame, numChannels);
+        for (int ch = 0; ch < numChannels; ++ch)
+            r.out[ch].push_back (frame[ch]);
+    }
+    r.lastGainReductionDb = stage.gainReductionDb;
+    return r;
+}
+
+float dbToGain (double db)
+{
+    return (float)std::pow (10.0, db / 20.0);
+}
+} // namespace
+
+TEST (Compressor, GainComputerCurve)
+{
+    const std::pair<float, float> cases[] = {
+        { -40.0f, 0.0f }, { -13.0f, 0.0f }, { -12.0f, 0.0625f }, { -10.0f, 0.5625f }, { -8.0f, 1.5625f },
+        { -7.0f, 2.25f }, { 0.0f, 7.5f },   { 6.0f, 12.0f },     { 20.0f, 22.5f },    { -180.0f, 0.0f },
+    };
+    for (const auto& [level, reduction] : cases)
+        EXPECT_NEAR (computeGainReductionDb (level), reduction, 1e-5f) << "level " << level << " dB";
+}
+
+TEST (Compressor, SettlesOnTheStaticCurveWithMakeUp)
+{
+    // A square wave has a constant peak, so the detector sees one level and the gain settles.
+    struct Case
+    {
+        float amount;
+        double inputDb, outputDb, reductionDb;
+    };
+    const Case cases[] = {
+        { 0.0f, -12.0, -12.0, 0.0 },  { 2.0f, -18.0, -18.0, 0.0625 },     { 2.0f, -6.0, -13.4375, 7.5 },
+        { 5.0f, -18.0, -18.0, 5.25 }, { 5.0f, -30.0, -24.75, 0.0 },       { 8.0f, -18.0, -18.0, 12.0 },
+        { 8.0f, -6.0, -15.0, 21.0 },  { 8.0f, -30.0, -21.0, 3.0 },        { 10.0f, -18.0, -18.0, 16.5 },
+        { 10.0f, -6.0, -15.0, 25.5 }, { 10.0f, -40.0, -24.0625, 0.5625 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto stage = preparedAt (c.amount);
+        const auto in = square (1000.0, rate, (int)rate, dbToGain (c.inputDb));
+        const auto r = run (stage, in);
+        EXPECT_NEAR (levelDb (r.out[0], in.size() / 2), c.outputDb, 0.05)
+            << "amount " << c.amount << ", input " << c.inputDb << " dB";
+        EXPECT_NEAR (r.lastGainReductionDb, c.reductionDb, 1e-3)
+            << "amount " << c.amount << ", input " << c.inputDb << " dB";
+    }
+}
+
+TEST (Compressor, BallisticsAt48kHz)
+{
+    auto stage = preparedAt (10.0f);
+    const double attack = std::exp (-1.0 / (rate * 0.00028));
+    const double releaseSlow = std::exp (-1.0 / (rate * 0.05));
+    const double releaseFast = std::exp (-1.0 / (rate * 0.03));
+    EXPECT_NEAR (attack, 0.92830, 1e-5);
+
+    // full scale plus 30 dB of boost: 30 dB over the knee, 30 dB of reduction once settled
+    const auto loud = square (1000.0, rate, 4800, 1.0f);
+    for (int n = 1; n <= 40; ++n)
+    {
+        float frame[1] = { loud[(size_t)n - 1] };
+        stage.processFrame (frame, 1);
+        EXPECT_NEAR (stage.gainReductionDb, 30.0 * (1.0 - std::pow (attack, n)), 30.0 * 1e-5) << "attack, sample " << n;
+    }
+    run (stage, loud);
+    ASSERT_NEAR (stage.gainReductionDb, 30.0f, 1e-4f);
+
+    // silence: both envelopes release, mixed 35 % fast and 65 % slow
+    for (int n = 1; n <= 9600; ++n)
+    {
+        float frame[1] = { 0.0f };
+        stage.processFrame (frame, 1);
+        if (n == 1 || n == 1440 || n == 2400 || n == 9600)
+        {
+            const double expected = 30.0 * (0.35 * std::pow (releaseFast, n) + 0.65 * std::pow (releaseSlow, n));
+            EXPECT_NEAR (stage.gainReductionDb, expected, expected * 2e-4) << "release, sample " << n;
+        }
+    }
+}
+
+TEST (Compressor, LinkedDetectorGivesBothChannelsOneGain)
+{
+    auto loud = square (1000.0, rate, (int)rate, dbToGain (-6.0));
+    auto quiet = square (1000.0, rate, (int)rate, dbToGain (-26.0));
+    const std::vector<float> silence (loud.size(), 0.0f);
+    const auto tail = loud.size() / 2;
+
+    auto stage = preparedAt (8.0f);
+    const auto r = run (stage, loud, &quiet);
+    EXPECT_NEAR (levelDb (r.out[0], tail), -15.0, 0.05);
+    EXPECT_NEAR (levelDb (r.out[0], tail) - levelDb (r.out[1], tail), 20.0, 0.05);
+
+    auto swappedStage = preparedAt (8.0f);
+    const auto swapped = run (swappedStage, quiet, &loud);
+    EXPECT_EQ (swapped.out[0], r.out[1]);
+    EXPECT_EQ (swapped.out[1], r.out[0]);
+
+    // each channel has its own DC blocker: a silent channel stays exactly silent
+    auto oneSided = preparedAt (8.0f);
+    const auto s = run (oneSided, loud, &silence);
+    EXPECT_EQ (s.out[1], silence);
+    EXPECT_NEAR (levelDb (s.out[0], tail), -15.0, 0.05);
+}
+
+TEST (Compressor, AmountZeroLeavesOnlyTheSaturation)
+{
+    // first samples from a fresh stage: the DC blocker passes them unchanged, the gain is 1, a = 0.04
+    const std::pair<float, float> cases[] = {
+        { 0.5f, 0.50835f }, { -0.5f, -0.48835f }, { 3.0f, 3.04545f }, { -3.0f, -2.86545f }, { 0.0f, 0.0f },
+    };
+    for (const auto& [in, expected] : cases)
+    {
+        auto stage = preparedAt (0.0f);
+        float frame[1] = { in };
+        EXPECT_FLOAT_EQ (stage.processFrame (frame, 1), std::abs (in)) << "frame peak";
+        EXPECT_NEAR (frame[0], expected, 2e-6f) << "input " << in;
+        EXPECT_EQ (stage.gainReductionDb, 0.0f);
+    }
+
+    // at 0 the envelopes hold, and continue from there when the amount rises again
+    auto stage = preparedAt (8.0f);
+    run (stage, square (1000.0, rate, 4800, dbToGain (-6.0)));
+    const float held = stage.gainReductionDb;
+    stage.setAmount (0.0f);
+    run (stage, std::vector<float> (4800, 0.0f));
+    EXPECT_EQ (stage.gainReductionDb, 0.0f);
+    stage.setAmount (8.0f);
+    float frame[1] = { 0.0f };
+    stage.processFrame (frame, 1);
+    EXPECT_NEAR (stage.gainReductionDb, held, held * 1e-3f);
+}
