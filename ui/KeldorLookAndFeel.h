@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Colours shared by the look-and-feel and all of the view's painting. */
+namespace Palette
+{
+inline const juce::Colour silver{ 0xffd8dae0 };
+inline const juce::Colour ivory{ 0xfff1efe9 };
+inline const juce::Colour slate{ 0xff5d6068 };
+inline const juce::Colour coral{ 0xffff5a4e };
+inline const juce::Colour amber{ 0xffffb547 };
+inline const juce::Colour green{ 0xff4fd18b };
+} // namespace Palette
+
+/** The window's look-and-feel: colour schemes, the embedded Jost fonts and ink printing on the faceplate. */
+class KeldorLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    /** Starts from the V4 dark scheme and sets the window's dark defaults. */
+    KeldorLookAndFeel();
+
+    /** Sets the scheme-dependent colours to the light or dark values, following lightMode. */
+    void applyColourScheme();
+
+    /** Returns c moved 11 % towards a warm brown. */
+    static juce::Colour warmTint (juce::Colour c);
+    /** Returns c moved 80 % towards a yellowed version of itself (green and blue pulled down). */
+    static juce::Colour agedInk (juce::Colour c);
+
+    /** The shared Jost Bold typeface, created from the embedded data on first use. */
+    static juce::Typeface::Ptr getBoldTypeface();
+    /** The shared Jost Medium typeface, created from the embedded data on first use. */
+    static juce::Typeface::Ptr getMediumTypeface();
+    /** Jost Bold of the given height in view units. */
+    static juce::Font makeBoldFont (float height);
+    /** Jost Medium of the given height in view units. */
+    static juce::Font makeMediumFont (float height);
+
+    /** Fills p as printed ink; inside printOwner the print layer's texture shows through the shape.
+        g must belong to c's paint call. */
+    void drawInkPath (juce::Graphics& g, juce::Component* c, const juce::Path& p, juce::Colour colour);
+    /** Prints one fitted line of text as ink (see drawInkPath); an empty text draws nothing. */
+    void drawInkText (juce::Graphics& g, juce::Component* c, const juce::String& text, const juce::Font& font,
+                      juce::Rectangle<float> area, juce::Justification justification, juce::Colour colour,
+                      float minimumHorizontalScale);
+
+    //==============================================================================
+    /** Bold fonts get the Jost Bold typeface, all others Jost Medium. */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& f) override;
+
+    /** Bold 11 for buttons with the "smallText" property, else bold 12.5. */
+    juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+
+    /** Bold 16. */
+    juce::Font getAlertWindowTitleFont() override;
+    /** Medium 14. */
+    juce::Font getAlertWindowMessageFont() override;
+    /** Medium 14. */
+    juce::Font getAlertWindowFont() override;
+
+    /** Medium 14. */
+    juce::Font getPopupMenuFont() override;
+    /** 6. */
+    int getPopupMenuBorderSize() override;
+
+    /** Bold 14.5. */
+    juce::Font getComboBoxFont (juce::ComboBox& box) override;
+
+    /** Medium 14 for a slider's value box, else the label's own font. */
+    juce::Font getLabelFont (juce::Label& label) override;
+
+    //==============================================================================
+    /** The view's print-layer image laid over ink; null until the faceplate has been rendered. Not owned. */
+    juce::Image* printLayer = nullptr;
+    /** The view that owns printLayer; only components inside it receive the texture. Not owned. */
+    juce::Component* printOwner = nullptr;
+    /** The rectangle of printOwner's coordinates onto which printLayer is stretched. */
+    juce::Rectangle<float> printArea;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorLookAndFeel)
+};

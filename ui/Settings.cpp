@@ -1,0 +1,3 @@
+#include "ui/Settings.h"
+
+bool lightMode = false;
