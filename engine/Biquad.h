@@ -20,7 +20,7 @@ struct Biquad
         const double y = b0 * in + s1;
         s1 = (b1 * in - a1 * y) + s2;
         s2 = b2 * in - a2 * y;
-        return (float)y;
+        return (float) y;
     }
 
     /** Clears the states; the coefficients stay. */

@@ -32,9 +32,9 @@ float computeGainReductionDb (float levelDb) noexcept
 void CompressorStage::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    attackCoeff = (float)std::exp (-1.0 / (newSampleRate * attackSeconds));
-    releaseSlowCoeff = (float)std::exp (-1.0 / (newSampleRate * releaseSlowSeconds));
-    releaseFastCoeff = (float)std::exp (-1.0 / (newSampleRate * releaseFastSeconds));
+    attackCoeff = (float) std::exp (-1.0 / (newSampleRate * attackSeconds));
+    releaseSlowCoeff = (float) std::exp (-1.0 / (newSampleRate * releaseSlowSeconds));
+    releaseFastCoeff = (float) std::exp (-1.0 / (newSampleRate * releaseFastSeconds));
     envelopeSlow = 0.0f;
     envelopeFast = 0.0f;
 

@@ -10,5 +10,5 @@ void DcBlocker::reset() noexcept
 
 float dcBlockerCoefficient (double sampleRate) noexcept
 {
-    return (float)std::exp (-50.26548245743669 / sampleRate);
+    return (float) std::exp (-50.26548245743669 / sampleRate);
 }

@@ -14,25 +14,25 @@ constexpr double pi = 3.14159265358979323846;
 /** A sine of the given frequency in Hz, starting at phase 0. */
 inline std::vector<float> sine (double frequency, double sampleRate, int numSamples, float amplitude = 1.0f)
 {
-    std::vector<float> s ((size_t)numSamples);
+    std::vector<float> s ((size_t) numSamples);
     for (int n = 0; n < numSamples; ++n)
-        s[(size_t)n] = (float)(amplitude * std::sin (2.0 * pi * frequency * n / sampleRate));
+        s[(size_t) n] = (float) (amplitude * std::sin (2.0 * pi * frequency * n / sampleRate));
     return s;
 }
 
 /** A square wave of constant magnitude (+amplitude for the first half period, then -amplitude). */
 inline std::vector<float> square (double frequency, double sampleRate, int numSamples, float amplitude = 1.0f)
 {
-    std::vector<float> s ((size_t)numSamples);
+    std::vector<float> s ((size_t) numSamples);
     for (int n = 0; n < numSamples; ++n)
-        s[(size_t)n] = std::fmod (frequency * n / sampleRate, 1.0) < 0.5 ? amplitude : -amplitude;
+        s[(size_t) n] = std::fmod (frequency * n / sampleRate, 1.0) < 0.5 ? amplitude : -amplitude;
     return s;
 }
 
 /** One sample of the given amplitude followed by zeros. */
 inline std::vector<float> impulse (int numSamples, float amplitude = 1.0f)
 {
-    std::vector<float> s ((size_t)numSamples, 0.0f);
+    std::vector<float> s ((size_t) numSamples, 0.0f);
     if (numSamples > 0)
         s[0] = amplitude;
     return s;
@@ -41,14 +41,14 @@ inline std::vector<float> impulse (int numSamples, float amplitude = 1.0f)
 /** Uniform white noise in [-amplitude, amplitude] from a fixed seed (xorshift32). */
 inline std::vector<float> noise (int numSamples, float amplitude = 1.0f, uint32_t seed = 0x9e3779b9u)
 {
-    std::vector<float> s ((size_t)numSamples);
+    std::vector<float> s ((size_t) numSamples);
     uint32_t state = seed != 0 ? seed : 1u;
     for (auto& v : s)
     {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        v = amplitude * (float)((double)state / 2147483648.0 - 1.0);
+        v = amplitude * (float) ((double) state / 2147483648.0 - 1.0);
     }
     return s;
 }
@@ -57,14 +57,14 @@ inline std::vector<float> noise (int numSamples, float amplitude = 1.0f, uint32_
 inline std::vector<float> pluck (double frequency, double sampleRate, int numSamples, float amplitude = 1.0f,
                                  uint32_t seed = 0x2545f491u)
 {
-    const int period = std::max (2, (int)std::lround (sampleRate / frequency));
+    const int period = std::max (2, (int) std::lround (sampleRate / frequency));
     std::vector<float> line = noise (period, amplitude, seed);
-    std::vector<float> s ((size_t)numSamples);
+    std::vector<float> s ((size_t) numSamples);
     for (int n = 0; n < numSamples; ++n)
     {
-        const auto i = (size_t)(n % period);
-        const auto next = (size_t)((n + 1) % period);
-        s[(size_t)n] = line[i];
+        const auto i = (size_t) (n % period);
+        const auto next = (size_t) ((n + 1) % period);
+        s[(size_t) n] = line[i];
         line[i] = 0.996f * 0.5f * (line[i] + line[next]);
     }
     return s;
@@ -90,8 +90,8 @@ inline double levelDb (const std::vector<float>& s, size_t from)
 {
     double sum = 0.0;
     for (size_t n = from; n < s.size(); ++n)
-        sum += (double)s[n] * s[n];
-    return toDb (std::sqrt (sum / (double)std::max<size_t> (1, s.size() - from)));
+        sum += (double) s[n] * s[n];
+    return toDb (std::sqrt (sum / (double) std::max<size_t> (1, s.size() - from)));
 }
 
 /** Largest magnitude in dB of the samples from index `from` to the end. */
@@ -99,7 +99,7 @@ inline double peakDb (const std::vector<float>& s, size_t from)
 {
     double peak = 0.0;
     for (size_t n = from; n < s.size(); ++n)
-        peak = std::max (peak, (double)std::abs (s[n]));
+        peak = std::max (peak, (double) std::abs (s[n]));
     return toDb (peak);
 }
 
@@ -110,7 +110,7 @@ inline double sineAmplitude (const std::vector<float>& s, size_t from, double fr
     double cc = 0, ss = 0, cs = 0, xc = 0, xs = 0;
     for (size_t n = from; n < s.size(); ++n)
     {
-        const double w = 2.0 * pi * frequency * (double)n / sampleRate;
+        const double w = 2.0 * pi * frequency * (double) n / sampleRate;
         const double c = std::cos (w), si = std::sin (w);
         cc += c * c;
         ss += si * si;
@@ -129,8 +129,8 @@ inline double sineAmplitude (const std::vector<float>& s, size_t from, double fr
 template <typename Fn>
 double responseDb (Fn&& fn, double frequency, double sampleRate, float amplitude = 0.25f)
 {
-    const int length = (int)std::max (0.2 * sampleRate, 40.0 * sampleRate / frequency);
+    const int length = (int) std::max (0.2 * sampleRate, 40.0 * sampleRate / frequency);
     const auto out = process (sine (frequency, sampleRate, 2 * length, amplitude), fn);
-    return toDb (sineAmplitude (out, (size_t)length, frequency, sampleRate) / amplitude);
+    return toDb (sineAmplitude (out, (size_t) length, frequency, sampleRate) / amplitude);
 }
 } // namespace testsignals

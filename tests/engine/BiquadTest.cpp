@@ -146,7 +146,7 @@ TEST (Biquad, FollowsTheAnaloguePrototypeAcrossTheBand)
     for (const auto& s : specs)
         for (const auto f : frequencies)
             EXPECT_NEAR (measuredDb (s, f), prototypeDb (s, s.frequency, f), 0.01)
-                << "design " << (int)s.design << " f0 " << s.frequency << " at " << f << " Hz";
+                << "design " << (int) s.design << " f0 " << s.frequency << " at " << f << " Hz";
 }
 
 TEST (Biquad, FrequenciesAreClampedTo5HzAnd045TimesTheRate)

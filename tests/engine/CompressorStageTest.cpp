@@ -41,7 +41,7 @@ Run run (CompressorStage& stage, const std::vector<float>& left, const std::vect
 
 float dbToGain (double db)
 {
-    return (float)std::pow (10.0, db / 20.0);
+    return (float) std::pow (10.0, db / 20.0);
 }
 } // namespace
 
@@ -73,7 +73,7 @@ TEST (Compressor, SettlesOnTheStaticCurveWithMakeUp)
     for (const auto& c : cases)
     {
         auto stage = preparedAt (c.amount);
-        const auto in = square (1000.0, rate, (int)rate, dbToGain (c.inputDb));
+        const auto in = square (1000.0, rate, (int) rate, dbToGain (c.inputDb));
         const auto r = run (stage, in);
         EXPECT_NEAR (levelDb (r.out[0], in.size() / 2), c.outputDb, 0.05)
             << "amount " << c.amount << ", input " << c.inputDb << " dB";
@@ -94,7 +94,7 @@ TEST (Compressor, BallisticsAt48kHz)
     const auto loud = square (1000.0, rate, 4800, 1.0f);
     for (int n = 1; n <= 40; ++n)
     {
-        float frame[1] = { loud[(size_t)n - 1] };
+        float frame[1] = { loud[(size_t) n - 1] };
         stage.processFrame (frame, 1);
         EXPECT_NEAR (stage.gainReductionDb, 30.0 * (1.0 - std::pow (attack, n)), 30.0 * 1e-5) << "attack, sample " << n;
     }
@@ -116,8 +116,8 @@ TEST (Compressor, BallisticsAt48kHz)
 
 TEST (Compressor, LinkedDetectorGivesBothChannelsOneGain)
 {
-    auto loud = square (1000.0, rate, (int)rate, dbToGain (-6.0));
-    auto quiet = square (1000.0, rate, (int)rate, dbToGain (-26.0));
+    auto loud = square (1000.0, rate, (int) rate, dbToGain (-6.0));
+    auto quiet = square (1000.0, rate, (int) rate, dbToGain (-26.0));
     const std::vector<float> silence (loud.size(), 0.0f);
     const auto tail = loud.size() / 2;
 
