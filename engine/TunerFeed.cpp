@@ -1,0 +1,42 @@
+#include "engine/TunerFeed.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TunerFeed::prepare (double baseRate)
+{
+    decimation = std::max (1, (int) std::round (baseRate / 6000.0));
+    sampleRate = baseRate / decimation;
+
+    lowPass1.setLowPass (baseRate, 1000.0, 0.54);
+    lowPass2.setLowPass (baseRate, 1000.0, 1.31);
+    lowPass1.reset();
+    lowPass2.reset();
+
+    decimationCounter = 0;
+
+    const std::scoped_lock lock (consumerLock);
+    fifo.reset();
+    history.assign (2048, 0.0f);
+    historyCount = 0;
+}
+
+void TunerFeed::pushSample (float x) noexcept
+{
+    // the filters run on every sample, kept or not
+    const float y = lowPass2.processSample (lowPass1.processSample (x));
+
+    if (++decimationCounter < decimation)
+        return;
+
+    decimationCounter = 0;
+
+    int start1, size1, start2, size2;
+    fifo.prepareToWrite (1, start1, size1, start2, size2);
+
+    if (size1 + size2 < 1)
+        return;
+
+    fifoBuffer[(size_t) (size1 > 0 ? start1 : start2)] = y;
+    fifo.finishedWrite (1);
+}
