@@ -8,6 +8,8 @@ KeldorBassProcessor::KeldorBassProcessor()
 {
     for (size_t i = 0; i < parameterIds.size(); ++i)
         rawParameters[i] = apvts.getRawParameterValue (parameterIds[i]);
+
+    rebuildPresetReference();
 }
 
 KeldorBassProcessor::~KeldorBassProcessor() = default;
@@ -71,28 +73,7 @@ bool KeldorBassProcessor::hasEditor() const
     return true;
 }
 
-int KeldorBassProcessor::getNumPrograms()
-{
-    return 1;
-}
-
-int KeldorBassProcessor::getCurrentProgram()
-{
-    return factoryPresetIndex;
-}
-
-void KeldorBassProcessor::setCurrentProgram (int) {}
-
-const juce::String KeldorBassProcessor::getProgramName (int)
-{
-    return {};
-}
-
 void KeldorBassProcessor::changeProgramName (int, const juce::String&) {}
-
-void KeldorBassProcessor::getStateInformation (juce::MemoryBlock&) {}
-
-void KeldorBassProcessor::setStateInformation (const void*, int) {}
 
 bool KeldorBassProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -43,6 +43,26 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** The user preset folder (moving an older one into place), or an empty File when there is none. */
+    juce::File getUserPresetFolder();
+    /** The names of the preset files in the user preset folder, in natural order. */
+    juce::StringArray getUserPresetNames();
+    /** Applies the user preset of that name and makes it current; false when nothing was loaded. */
+    bool loadUserPreset (const juce::String& name);
+    /** Writes the present settings under the cleaned name and makes that preset current; false on failure. */
+    bool saveUserPreset (const juce::String& name);
+    /** True when saving under this name would replace an existing preset file. */
+    bool userPresetExists (const juce::String& name);
+    /** True for every parameter ID that presets hold: all but "input" and "output". */
+    static bool isPresetParameterId (const juce::String& id);
+    /** Sets the parameter of that ID to a plain value through its own range; other IDs are ignored. */
+    void setParameterPlainValue (const juce::String& id, float plainValue);
+
+    /** Records the values of the current preset, against which the settings count as modified. */
+    void rebuildPresetReference();
+    /** True when a parameter differs from the current preset's value by more than 0.006. */
+    bool isPresetModified() const;
+
     juce::AudioProcessorValueTreeState apvts;
 
     std::atomic<float> meterGainReduction { 0.0f };
@@ -57,8 +77,12 @@ public:
 
     int factoryPresetIndex = 0;
     juce::String userPresetName;
+    juce::NamedValueSet presetReference;
 
 private:
+    /** The file a clean preset name stands for, or an empty File for any other name or without a folder. */
+    juce::File getUserPresetFile (const juce::String& name);
+
     BypassDelay bypassDelay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassProcessor)

@@ -1,0 +1,65 @@
+#include "engine/KeldorBassProcessor.h"
+
+#include <cmath>
+
+void KeldorBassProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+    state.setProperty ("userPreset", userPresetName, nullptr);
+    state.setProperty ("factoryPreset", factoryPresetIndex, nullptr);
+    state.setProperty ("uiScale", (double) uiScale, nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void KeldorBassProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    // The tree keeps the types the value-tree state uses, whatever their case in the text, and only its
+    // "PARAM" children: the value-tree state would take a parameter's value from any child with its ID.
+    const auto parsed = juce::ValueTree::fromXml (*xml);
+    juce::ValueTree restored (apvts.state.getType());
+    restored.copyPropertiesFrom (parsed, nullptr);
+
+    for (const auto& child : parsed)
+    {
+        if (!child.getType().toString().equalsIgnoreCase ("PARAM"))
+            continue;
+
+        juce::ValueTree param ("PARAM");
+        param.copyPropertiesFrom (child, nullptr);
+
+        // A value that is not a number keeps the parameter's present value.
+        auto* parameter = apvts.getParameter (param.getProperty ("id").toString());
+        if (parameter != nullptr && param.hasProperty ("value") &&
+            !std::isfinite ((double) param.getProperty ("value")))
+            param.setProperty ("value", parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+
+        restored.appendChild (param, nullptr);
+    }
+
+    // The value-tree state would set a parameter the state does not name to its default; it keeps its value.
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (!restored.getChildWithProperty ("id", ranged->getParameterID()).isValid())
+                restored.appendChild (
+                    juce::ValueTree ("PARAM", { { "id", ranged->getParameterID() },
+                                                { "value", ranged->convertFrom0to1 (ranged->getValue()) } }),
+                    nullptr);
+
+    userPresetName = restored.getProperty ("userPreset").toString();
+    factoryPresetIndex = juce::jlimit (0, getNumPrograms() - 1, (int) restored.getProperty ("factoryPreset", 0));
+
+    const auto scale = (double) restored.getProperty ("uiScale", 1.0);
+    uiScale = std::isfinite (scale) ? juce::jlimit (0.7f, 2.0f, (float) juce::jlimit (0.7, 2.0, scale)) : 1.0f;
+
+    apvts.replaceState (restored);
+    rebuildPresetReference();
+}

@@ -1,0 +1,171 @@
+#include "engine/CleanPresetName.h"
+#include "engine/KeldorBassProcessor.h"
+#include "platform/SpecialFolders.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr auto presetExtension = ".dravok";
+
+bool isPresetFileName (const juce::String& fileName)
+{
+    return fileName.endsWithIgnoreCase (presetExtension);
+}
+
+// Never getChildFile: it takes a name starting with '~' for a path of its own, outside the folder.
+juce::File childOf (const juce::File& folder, const juce::String& fileName)
+{
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+}
+} // namespace
+
+juce::File KeldorBassProcessor::getUserPresetFolder()
+{
+    const auto base = SpecialFolders::getUserApplicationDataFolder();
+    if (!base.has_value())
+        return {};
+
+    const auto presets = base->getChildFile ("Audio").getChildFile ("Presets");
+    const auto folder = presets.getChildFile ("Quenmire").getChildFile ("Dravok");
+    const auto older = presets.getChildFile ("Dravok");
+
+    if (!folder.exists() && older.isDirectory())
+    {
+        presets.getChildFile ("Quenmire").createDirectory();
+
+        // Until the older folder can be moved, its presets are used where they are.
+        if (!older.moveFileTo (folder))
+            return older;
+    }
+
+    return folder;
+}
+
+juce::StringArray KeldorBassProcessor::getUserPresetNames()
+{
+    juce::StringArray names;
+
+    const auto folder = getUserPresetFolder();
+    if (folder == juce::File())
+        return names;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        if (isPresetFileName (file.getFileName()))
+            names.add (file.getFileNameWithoutExtension());
+
+    names.sortNatural();
+    return names;
+}
+
+bool KeldorBassProcessor::loadUserPreset (const juce::String& name)
+{
+    const auto file = getUserPresetFile (name);
+    if (file == juce::File())
+        return false;
+
+    const auto xml = juce::parseXML (file);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase ("DRAVOK_PRESET"))
+        return false;
+
+    for (auto* child : xml->getChildIterator())
+    {
+        if (!child->getTagName().equalsIgnoreCase ("PARAM"))
+            continue;
+
+        const auto id = child->getStringAttribute ("id");
+        if (!isPresetParameterId (id) || apvts.getParameter (id) == nullptr)
+            continue;
+
+        // Limited to the float range first, so that a huge value clamps like any other.
+        constexpr auto largest = (double) std::numeric_limits<float>::max();
+        const auto value = child->getDoubleAttribute ("value");
+        if (std::isfinite (value))
+            setParameterPlainValue (id, (float) juce::jlimit (-largest, largest, value));
+    }
+
+    userPresetName = name;
+    rebuildPresetReference();
+    return true;
+}
+
+bool KeldorBassProcessor::saveUserPreset (const juce::String& name)
+{
+    const auto clean = cleanPresetName (name);
+    if (clean.isEmpty())
+        return false;
+
+    juce::XmlElement root ("DRAVOK_PRESET");
+    root.setAttribute ("name", clean);
+
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || !isPresetParameterId (ranged->getParameterID()))
+            continue;
+
+        auto* child = root.createNewChildElement ("PARAM");
+        child->setAttribute ("id", ranged->getParameterID());
+        child->setAttribute ("value", (double) ranged->convertFrom0to1 (ranged->getValue()));
+    }
+
+    const auto folder = getUserPresetFolder();
+    if (folder == juce::File() || folder.createDirectory().failed())
+        return false;
+
+    const auto file = getUserPresetFile (clean);
+    if (file == juce::File() || !root.writeTo (file))
+        return false;
+
+    userPresetName = clean;
+    rebuildPresetReference();
+    return true;
+}
+
+bool KeldorBassProcessor::userPresetExists (const juce::String& name)
+{
+    const auto clean = cleanPresetName (name);
+    return clean.isNotEmpty() && getUserPresetFile (clean).existsAsFile();
+}
+
+bool KeldorBassProcessor::isPresetParameterId (const juce::String& id)
+{
+    return id != "input" && id != "output";
+}
+
+void KeldorBassProcessor::setParameterPlainValue (const juce::String& id, float plainValue)
+{
+    // Values from outside that are not numbers leave the parameter as it is.
+    if (!std::isfinite (plainValue))
+        return;
+
+    if (auto* parameter = apvts.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+juce::File KeldorBassProcessor::getUserPresetFile (const juce::String& name)
+{
+    if (!isCleanPresetName (name))
+        return {};
+
+    const auto folder = getUserPresetFolder();
+    if (folder == juce::File())
+        return {};
+
+    const auto fileName = name + presetExtension;
+    const auto file = childOf (folder, fileName);
+    if (file.existsAsFile() || !juce::File::areFileNamesCaseSensitive())
+        return file;
+
+    // The listing takes the extension in any case, so the file it listed is the one this name stands for.
+    for (const auto& candidate : folder.findChildFiles (juce::File::findFiles, false, "*"))
+    {
+        const auto candidateName = candidate.getFileName();
+        if (candidateName.length() == fileName.length() && candidateName.startsWith (name) &&
+            isPresetFileName (candidateName))
+            return candidate;
+    }
+
+    return file;
+}

@@ -1,0 +1,293 @@
+#include "tests/engine/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+/** A blob in the framework's binary XML wrapping, with a chosen magic and length field. */
+juce::MemoryBlock makeBlob (const juce::String& text, juce::uint32 magic = 0x21324356,
+                            std::optional<juce::uint32> lengthField = std::nullopt)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) magic);
+    out.writeInt ((int) lengthField.value_or ((juce::uint32) text.getNumBytesAsUTF8()));
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::String stateText (const juce::String& rootAttributes, const juce::String& children = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <STATE " + rootAttributes + ">" + children + "</STATE>";
+}
+
+void restore (KeldorBassProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+}
+
+juce::String textOf (const juce::MemoryBlock& blob)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+}
+} // namespace
+
+TEST (HostState, BlobLayoutOfAFreshProcessor)
+{
+    KeldorBassProcessor processor;
+    juce::MemoryBlock blob;
+    blob.fillWith (0x7f);
+    blob.setSize (3);
+    processor.getStateInformation (blob);
+
+    ASSERT_GT (blob.getSize(), 9u);
+    const auto* bytes = static_cast<const juce::uint8*> (blob.getData());
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    const auto length = (juce::uint32) bytes[4] | (juce::uint32) bytes[5] << 8 | (juce::uint32) bytes[6] << 16 |
+                        (juce::uint32) bytes[7] << 24;
+    EXPECT_EQ (length, blob.getSize() - 9);
+    EXPECT_EQ (bytes[blob.getSize() - 1], 0);
+
+    const auto text = textOf (blob);
+    EXPECT_EQ (std::strlen (static_cast<const char*> (blob.getData()) + 8), (size_t) length);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
+                                  "<STATE userPreset=\"\" factoryPreset=\"0\" uiScale=\"1.0\">"))
+        << text;
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    juce::StringArray ids;
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        EXPECT_TRUE (child->hasAttribute ("value"));
+        ids.add (child->getStringAttribute ("id"));
+    }
+    ids.sort (false);
+    EXPECT_EQ (ids.joinIntoString (","),
+               "ampBass,ampDrive,ampPresence,ampTreble,cab,comp,grind,grindOn,input,output,scoop");
+}
+
+TEST (HostState, RoundTripOfEveryParameterNameIndexAndScale)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor source;
+    source.setCurrentProgram (3);
+    // Values off the defaults, on each parameter's grid.
+    const std::pair<const char*, float> values[] = {
+        { "comp", 1.23f },      { "ampDrive", 9.87f }, { "ampPresence", 0.01f }, { "ampBass", 4.56f },
+        { "ampTreble", 10.0f }, { "grind", 0.0f },     { "scoop", 7.77f },       { "cab", 1.0f },
+        { "grindOn", 0.0f },    { "input", -23.9f },   { "output", 11.9f },
+    };
+    for (const auto& [id, value] : values)
+        setPlainValue (source, id, value);
+    source.userPresetName = "Warm & \"loud\"";
+    source.uiScale = 1.2f;
+
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+    EXPECT_TRUE (textOf (blob).contains ("uiScale=\"1.200000047683716\"")) << textOf (blob);
+
+    KeldorBassProcessor restored;
+    restore (restored, blob);
+    for (const auto& [id, value] : values)
+    {
+        SCOPED_TRACE (id);
+        EXPECT_EQ (restored.apvts.getParameter (id)->getValue(), source.apvts.getParameter (id)->getValue());
+        EXPECT_NEAR (plainValue (restored, id), value, 1.0e-5f);
+    }
+    EXPECT_EQ (restored.userPresetName, "Warm & \"loud\"");
+    EXPECT_EQ (restored.getCurrentProgram(), 3);
+    EXPECT_EQ (restored.uiScale, 1.2f);
+
+    // A second save of the restored processor writes the same blob.
+    juce::MemoryBlock again;
+    restored.getStateInformation (again);
+    EXPECT_EQ (textOf (again), textOf (blob));
+}
+
+TEST (HostState, EveryRefusedBlobLeavesTheProcessorExactlyAsItWas)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor processor;
+    processor.setCurrentProgram (4);
+    setPlainValue (processor, "scoop", 1.11f);
+    setPlainValue (processor, "input", 6.0f);
+    processor.uiScale = 1.5f;
+
+    const auto good =
+        stateText ("userPreset=\"\" factoryPreset=\"1\" uiScale=\"0.8\"", "<PARAM id=\"scoop\" value=\"9.0\"/>");
+    const auto goodBlob = makeBlob (good);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    };
+    const Case cases[] = {
+        { "empty", {} },
+        { "eight bytes", juce::MemoryBlock (goodBlob.getData(), 8) },
+        { "other magic", makeBlob (good, 0x21324357) },
+        { "length zero", makeBlob (good, 0x21324356, 0u) },
+        { "length with its top bit set", makeBlob (good, 0x21324356, 0x80000010u) },
+        { "not XML", makeBlob ("this is not XML") },
+        { "other root", makeBlob ("<DRAVOK_PRESET name=\"x\"><PARAM id=\"scoop\" value=\"9.0\"/></DRAVOK_PRESET>") },
+        { "root that only starts like STATE", makeBlob ("<STATES><PARAM id=\"scoop\" value=\"9.0\"/></STATES>") },
+    };
+
+    const ProcessorSnapshot before (processor);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        restore (processor, c.blob);
+        EXPECT_TRUE (ProcessorSnapshot (processor) == before);
+    }
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_TRUE (ProcessorSnapshot (processor) == before);
+
+    // The same text in a sound blob is taken, so the cases above fail for their own reason.
+    restore (processor, goodBlob);
+    EXPECT_NEAR (plainValue (processor, "scoop"), 9.0f, 1.0e-5f);
+    EXPECT_EQ (processor.getCurrentProgram(), 1);
+}
+
+TEST (HostState, RestoredIndexAndScaleAreClampedOrDefaulted)
+{
+    TemporaryAppData appData;
+    struct Case
+    {
+        const char* attributes;
+        int index;
+        float scale;
+    };
+    const Case cases[] = {
+        { "factoryPreset=\"9\" uiScale=\"5\"", 5, 2.0f },
+        { "factoryPreset=\"-3\" uiScale=\"0.1\"", 0, 0.7f },
+        { "", 0, 1.0f },
+        { "factoryPreset=\"4\" uiScale=\"1.5\"", 4, 1.5f },
+        { "factoryPreset=\"abc\" uiScale=\"abc\"", 0, 0.7f },
+        { "factoryPreset=\"2 and more\" uiScale=\"nan\"", 2, 1.0f },
+        { "factoryPreset=\"99999999999\" uiScale=\"inf\"", 5, 1.0f },
+        { "uiScale=\"-inf\"", 0, 1.0f },
+        { "uiScale=\"1e300\"", 0, 2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        KeldorBassProcessor processor;
+        processor.factoryPresetIndex = 3;
+        processor.uiScale = 1.3f;
+        restore (processor, makeBlob (stateText (c.attributes)));
+        EXPECT_EQ (processor.getCurrentProgram(), c.index);
+        EXPECT_EQ (processor.uiScale, c.scale);
+        EXPECT_TRUE (processor.userPresetName.isEmpty());
+    }
+}
+
+TEST (HostState, TolerantReading)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor processor;
+    setPlainValue (processor, "comp", 2.0f);
+    setPlainValue (processor, "output", -5.0f);
+    setPlainValue (processor, "grind", 1.5f);
+    processor.bypassed = true;
+    processor.tunerEnabled = true;
+    processor.muteWhileTuning = false;
+
+    // Lower-case root, a length field past the end of the data, values that are no numbers.
+    const auto text = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <state userPreset=\"\" "
+                                    "factoryPreset=\"2\" uiScale=\"1.1\">"
+                                    "<PARAM id=\"grind\" value=\"nan\"/><PARAM id=\"ampBass\" value=\"inf\"/>"
+                                    "<PARAM id=\"ampTreble\" value=\"-inf\"/><PARAM id=\"scoop\" value=\"3.5\"/>"
+                                    "<PARAM id=\"input\" value=\"-12.0\"/><OTHER id=\"comp\" value=\"1.0\"/>"
+                                    "<param id=\"ampDrive\" value=\"2.5\"/><OTHER id=\"output\" value=\"1.0\"/>"
+                                    "</state>");
+    restore (processor, makeBlob (text, 0x21324356, 100000u));
+
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+    EXPECT_FLOAT_EQ (processor.uiScale, 1.1f);
+    EXPECT_NEAR (plainValue (processor, "scoop"), 3.5f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "input"), -12.0f, 1.0e-5f);
+    // Not numbers: the parameters keep their values.
+    EXPECT_NEAR (plainValue (processor, "ampDrive"), 2.5f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "grind"), 1.5f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "ampBass"), 8.5f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "ampTreble"), 5.0f, 1.0e-5f);
+    // Parameters without a "PARAM" child keep their values.
+    EXPECT_NEAR (plainValue (processor, "comp"), 2.0f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "output"), -5.0f, 1.0e-5f);
+    // The flags are not part of the state.
+    EXPECT_TRUE (processor.bypassed.load());
+    EXPECT_TRUE (processor.tunerEnabled.load());
+    EXPECT_FALSE (processor.muteWhileTuning.load());
+
+    // The next save names the tree as the value-tree state does.
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    EXPECT_TRUE (textOf (blob).contains ("<STATE userPreset=\"\" factoryPreset=\"2\" uiScale=\"1.100000023841858\""))
+        << textOf (blob);
+    EXPECT_FALSE (textOf (blob).containsIgnoreCase ("nan"));
+    EXPECT_FALSE (textOf (blob).containsIgnoreCase ("inf"));
+}
+
+TEST (HostState, RestoreRebuildsTheReferenceFromTheRestoredPreset)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor source;
+    setPlainValue (source, "comp", 2.0f);
+    ASSERT_TRUE (source.saveUserPreset ("Warm"));
+    setPlainValue (source, "comp", 3.0f);
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    KeldorBassProcessor restored;
+    restore (restored, blob);
+    EXPECT_EQ (restored.userPresetName, "Warm");
+    EXPECT_NEAR (plainValue (restored, "comp"), 3.0f, 1.0e-5f);
+    // The parameters come from the state; the file gives only the reference.
+    EXPECT_EQ ((double) restored.presetReference["comp"], 2.0);
+    EXPECT_TRUE (restored.isPresetModified());
+
+    // Restoring a factory preset index instead gives that preset's reference.
+    restore (restored, makeBlob (stateText ("userPreset=\"\" factoryPreset=\"5\"")));
+    EXPECT_EQ ((double) restored.presetReference["ampTreble"], 0.0);
+    EXPECT_EQ (restored.presetReference.size(), 9);
+}
+
+TEST (HostState, RestoredPresetNamesNeverLeadOutOfTheFolder)
+{
+    TemporaryAppData appData;
+    // Each name points at a readable preset, outside the folder or under a name that is not clean.
+    const auto presetText =
+        juce::String ("<DRAVOK_PRESET name=\"x\"><PARAM id=\"comp\" value=\"1.0\"/></DRAVOK_PRESET>");
+    const auto folder = appData.presetFolder();
+    TemporaryAppData::write (folder.getChildFile ("Warm .dravok"), presetText);
+    TemporaryAppData::write (folder.getChildFile (" Warm.dravok"), presetText);
+    TemporaryAppData::write (folder.getChildFile ("Wa?rm.dravok"), presetText);
+    TemporaryAppData::write (folder.getParentDirectory().getChildFile ("escape.dravok"), presetText);
+    TemporaryAppData::write (folder.getChildFile ("sub/inner.dravok"), presetText);
+    TemporaryAppData::write (folder.getChildFile ("...dravok"), presetText);
+
+    for (const auto* name : { "../escape", "sub/inner", "..", "Warm ", " Warm", "Wa?rm" })
+    {
+        SCOPED_TRACE (name);
+        juce::XmlElement state ("STATE");
+        state.setAttribute ("userPreset", name);
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (state, blob);
+
+        KeldorBassProcessor processor;
+        restore (processor, blob);
+        EXPECT_EQ (processor.userPresetName, name);
+        EXPECT_EQ (processor.presetReference.size(), 0);
+        EXPECT_FALSE (processor.loadUserPreset (name));
+        EXPECT_NEAR (plainValue (processor, "comp"), 8.0f, 1.0e-5f);
+    }
+}

@@ -1,0 +1,437 @@
+#include "engine/CleanPresetName.h"
+#include "tests/engine/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::String presetOf (const juce::String& params)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DRAVOK_PRESET name=\"ignored\">" + params +
+           "</DRAVOK_PRESET>\n";
+}
+
+/** Every file below a folder, as paths relative to it, sorted. */
+juce::StringArray filesBelow (const juce::File& folder)
+{
+    juce::StringArray paths;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*"))
+        paths.add (file.getRelativePathFrom (folder));
+    paths.sort (false);
+    return paths;
+}
+
+/** Makes a fresh temporary folder the current directory while it lives. */
+struct ScopedWorkingDirectory
+{
+    ScopedWorkingDirectory()
+    {
+        folder.createDirectory();
+        folder.setAsCurrentWorkingDirectory();
+    }
+    ~ScopedWorkingDirectory()
+    {
+        previous.setAsCurrentWorkingDirectory();
+        folder.deleteRecursively();
+    }
+
+    juce::File previous = juce::File::getCurrentWorkingDirectory();
+    juce::File folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("dravok-cwd", "", false);
+};
+} // namespace
+
+TEST (UserPresetFiles, FolderBelowTheUserApplicationDataNotCreatedByAsking)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor processor;
+    EXPECT_EQ (processor.getUserPresetFolder(), appData.user.getChildFile ("Audio/Presets/Quenmire/Dravok"));
+    EXPECT_FALSE (appData.user.exists());
+    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
+}
+
+TEST (UserPresetFiles, SavedFileOfAFreshInstanceByteForByte)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor processor;
+    ASSERT_TRUE (processor.saveUserPreset ("Fresh"));
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (appData.presetFolder().getChildFile ("Fresh.dravok").loadFileAsData (bytes));
+    EXPECT_EQ (bytes.toString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                 "\r\n"
+                                 "<DRAVOK_PRESET name=\"Fresh\">\r\n"
+                                 "  <PARAM id=\"comp\" value=\"8.0\"/>\r\n"
+                                 "  <PARAM id=\"ampDrive\" value=\"5.0\"/>\r\n"
+                                 "  <PARAM id=\"ampPresence\" value=\"5.0\"/>\r\n"
+                                 "  <PARAM id=\"ampBass\" value=\"8.5\"/>\r\n"
+                                 "  <PARAM id=\"ampTreble\" value=\"5.0\"/>\r\n"
+                                 "  <PARAM id=\"grind\" value=\"5.0\"/>\r\n"
+                                 "  <PARAM id=\"scoop\" value=\"2.0\"/>\r\n"
+                                 "  <PARAM id=\"cab\" value=\"0.0\"/>\r\n"
+                                 "  <PARAM id=\"grindOn\" value=\"1.0\"/>\r\n"
+                                 "</DRAVOK_PRESET>\r\n");
+}
+
+TEST (UserPresetFiles, ValuesAreTheGridsSinglePrecisionValueWidened)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor processor;
+    processor.setCurrentProgram (1);
+    setPlainValue (processor, "input", 5.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Rock"));
+
+    const auto text = appData.presetFolder().getChildFile ("Rock.dravok").loadFileAsString();
+    EXPECT_TRUE (text.contains ("\r\n  <PARAM id=\"ampDrive\" value=\"5.839999675750732\"/>\r\n")) << text;
+    EXPECT_TRUE (text.contains ("\r\n  <PARAM id=\"comp\" value=\"10.0\"/>\r\n")) << text;
+    EXPECT_FALSE (text.contains ("\"input\""));
+    EXPECT_FALSE (text.contains ("\"output\""));
+}
+
+TEST (UserPresetFiles, NameCleaningIsStable)
+{
+    const juce::String x127 = juce::String::repeatedString ("x", 127);
+    const juce::String a124 = juce::String::repeatedString ("a", 124);
+    struct Case
+    {
+        juce::String typed, clean;
+    };
+    const Case cases[] = {
+        { "  Warm  ", "Warm" },
+        { "a/b:c", "abc" },
+        { "???", "" },
+        { "Bass ?", "Bass" },
+        { "? Bass ?", "Bass" },
+        { "\t\"Bass\"\n", "Bass" },
+        { "a\\b", "ab" },
+        { "#@,;:<>*^|?", "" },
+        { "..", "" },
+        { ".", "" },
+        { " . / . ", ".  ." },
+        { "...dots", "...dots" },
+        { "Pre.set 2", "Pre.set 2" },
+        { "~backup", "~backup" },
+        { "My preset", "My preset" },
+        { juce::String::repeatedString ("a", 200), juce::String::repeatedString ("a", 128) },
+        // Shortened to 128 characters, the blank it ends with goes too.
+        { x127 + " ?yyyy", x127 },
+        { juce::String::repeatedString ("a", 130) + ".txt", a124 + ".txt" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed.toStdString());
+        const auto clean = cleanPresetName (c.typed);
+        EXPECT_EQ (clean, c.clean);
+        EXPECT_EQ (cleanPresetName (clean), clean);
+        EXPECT_EQ (isCleanPresetName (c.typed), c.typed == c.clean && c.clean.isNotEmpty());
+        EXPECT_EQ (isCleanPresetName (clean), clean.isNotEmpty());
+    }
+}
+
+TEST (UserPresetFiles, SavingCleansTheNameAndWritesOnlyIntoTheFolder)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* written; // nullptr: nothing saved
+    };
+    const Case cases[] = {
+        { "  Warm  ", "Warm" }, { "a/b:c", "abc" }, { "???", nullptr }, { "Bass ?", "Bass" }, { "~backup", "~backup" },
+        { "~", "~" },           { "..", nullptr },  { "  ", nullptr },  { "../up", "..up" },  { "Café ü", "Café ü" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        TemporaryAppData appData;
+        ScopedWorkingDirectory workingDirectory;
+        KeldorBassProcessor processor;
+        processor.setCurrentProgram (2);
+
+        EXPECT_EQ (processor.saveUserPreset (juce::CharPointer_UTF8 (c.typed)), c.written != nullptr);
+        EXPECT_TRUE (filesBelow (workingDirectory.folder).isEmpty());
+        EXPECT_EQ (processor.getCurrentProgram(), 2);
+
+        if (c.written == nullptr)
+        {
+            EXPECT_TRUE (filesBelow (appData.root).isEmpty());
+            EXPECT_TRUE (processor.userPresetName.isEmpty());
+            continue;
+        }
+
+        const juce::String name = juce::CharPointer_UTF8 (c.written);
+        EXPECT_EQ (filesBelow (appData.root),
+                   juce::StringArray ("user/Audio/Presets/Quenmire/Dravok/" + name + ".dravok"));
+        // Not getChildFile, which takes "~backup.dravok" for a path of its own.
+        const auto xml =
+            juce::parseXML (juce::File (appData.presetFolder().getFullPathName() + "/" + name + ".dravok"));
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("name"), name);
+        EXPECT_EQ (processor.userPresetName, name);
+        EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray (name));
+        EXPECT_FALSE (processor.isPresetModified());
+        EXPECT_TRUE (processor.loadUserPreset (name));
+    }
+}
+
+TEST (UserPresetFiles, SavingNeverReplacesAPresetTheUserWasNotAskedAbout)
+{
+    TemporaryAppData appData;
+    const auto folder = appData.presetFolder();
+    KeldorBassProcessor processor;
+
+    // What the save dialog asks about is exactly what saving would replace.
+    TemporaryAppData::write (folder.getChildFile ("Bass.dravok"), presetOf ("<PARAM id=\"comp\" value=\"1.0\"/>"));
+    EXPECT_TRUE (processor.userPresetExists ("Bass ?"));
+    EXPECT_TRUE (processor.userPresetExists ("  Bass"));
+    EXPECT_FALSE (processor.userPresetExists ("Bass 2"));
+    EXPECT_FALSE (processor.userPresetExists ("???"));
+    ASSERT_TRUE (processor.saveUserPreset ("Bass ?"));
+    EXPECT_EQ (filesBelow (folder), juce::StringArray ("Bass.dravok"));
+    EXPECT_NEAR (juce::parseXML (folder.getChildFile ("Bass.dravok"))
+                     ->getChildByAttribute ("id", "comp")
+                     ->getDoubleAttribute ("value"),
+                 8.0, 1.0e-9);
+
+    // A listed preset whose extension differs in case is the one its name saves over.
+    TemporaryAppData::write (folder.getChildFile ("Warm.DRAVOK"), presetOf ("<PARAM id=\"comp\" value=\"1.0\"/>"));
+    EXPECT_TRUE (processor.userPresetExists ("Warm"));
+    ASSERT_TRUE (processor.saveUserPreset ("Warm"));
+    EXPECT_EQ (filesBelow (folder), juce::StringArray ("Bass.dravok", "Warm.DRAVOK"));
+    EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray ("Bass", "Warm"));
+
+    // Whether names that differ only in case are one preset is the file system's answer.
+    const bool sameFile = !juce::File::areFileNamesCaseSensitive();
+    EXPECT_EQ (processor.userPresetExists ("bass"), sameFile);
+    ASSERT_TRUE (processor.saveUserPreset ("bass"));
+    EXPECT_EQ (filesBelow (folder).size(), sameFile ? 2 : 3);
+}
+
+TEST (UserPresetFiles, TolerantLoading)
+{
+    TemporaryAppData appData;
+    TemporaryAppData::write (appData.presetFolder().getChildFile ("Odd.dravok"),
+                             "<?xml version=\"1.0\"?>\n<dravok_preset name=\"Something else\">"
+                             "<PARAM id=\"input\" value=\"12.0\"/>"
+                             "<PARAM id=\"output\" value=\"-12.0\"/>"
+                             "<PARAM id=\"unknown\" value=\"3.0\"/>"
+                             "<PARAM value=\"3.0\"/>"
+                             "<PARAM id=\"comp\"/>"
+                             "<param id=\"ampBass\" value=\"12\"/>"
+                             "<PARAM id=\"ampTreble\" value=\"-3\" extra=\"1\"/>"
+                             "<OTHER id=\"ampDrive\" value=\"1.0\"/>"
+                             "<PARAM id=\"grind\" value=\"nan\"/>"
+                             "<PARAM id=\"scoop\" value=\"inf\"/>"
+                             "<PARAM id=\"ampPresence\" value=\"1e300\"/>"
+                             "<PARAM id=\"grindOn\" value=\"1.0\"/><PARAM id=\"grindOn\" value=\"0.0\"/>"
+                             "<PARAM id=\"cab\" value=\"0.7\"/>"
+                             "</dravok_preset>");
+
+    KeldorBassProcessor processor;
+    processor.setCurrentProgram (3);
+    setPlainValue (processor, "input", -6.0f);
+
+    ASSERT_TRUE (processor.loadUserPreset ("Odd"));
+    EXPECT_EQ (processor.userPresetName, "Odd");
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+
+    struct Expected
+    {
+        const char* id;
+        float value;
+    };
+    const Expected expected[] = {
+        { "input", -6.0f },                            // never loaded
+        { "output", 0.0f },                            // never loaded
+        { "comp", 0.0f },                              // no value
+        { "ampBass", 10.0f },                          // clamped
+        { "ampTreble", 0.0f },                         // clamped
+        { "ampDrive", 5.84f },                         // other element: kept from the program
+        { "grind", 3.13f },                            // not a number: kept
+        { "scoop", 6.2f },                             // not finite: kept
+        { "ampPresence", 10.0f }, { "grindOn", 0.0f }, // the later one wins
+        { "cab", 1.0f },                               // snapped to the switch
+    };
+    for (const auto& e : expected)
+        EXPECT_NEAR (plainValue (processor, e.id), e.value, 1.0e-5f) << e.id;
+}
+
+TEST (UserPresetFiles, RefusedLoadsChangeNothing)
+{
+    TemporaryAppData appData;
+    const auto folder = appData.presetFolder();
+    const auto preset = presetOf ("<PARAM id=\"comp\" value=\"1.0\"/>");
+    TemporaryAppData::write (folder.getChildFile ("Broken.dravok"), "<DRAVOK_PRESET><PARAM");
+    TemporaryAppData::write (folder.getChildFile ("State.dravok"), "<STATE><PARAM id=\"comp\" value=\"1.0\"/></STATE>");
+    TemporaryAppData::write (folder.getChildFile ("Warm.dravok"), preset);
+    TemporaryAppData::write (folder.getChildFile ("Warm .dravok"), preset);
+    TemporaryAppData::write (folder.getParentDirectory().getChildFile ("escape.dravok"), preset);
+    TemporaryAppData::write (folder.getChildFile ("sub/inner.dravok"), preset);
+    TemporaryAppData::write (folder.getChildFile ("...dravok"), preset);
+    TemporaryAppData::write (folder.getChildFile (".dravok"), preset);
+    folder.getChildFile ("Folder.dravok").createDirectory();
+
+    KeldorBassProcessor processor;
+    processor.setCurrentProgram (5);
+    const ProcessorSnapshot before (processor);
+
+    for (const auto* name : { "Missing", "Broken", "State", "Folder", "", "Warm ", " Warm", "../escape", "sub/inner",
+                              "sub\\inner", "..", "." })
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (processor.loadUserPreset (name));
+        EXPECT_TRUE (ProcessorSnapshot (processor) == before);
+    }
+}
+
+TEST (UserPresetFiles, ListingInNaturalOrderAndEveryListedPresetLoads)
+{
+    TemporaryAppData appData;
+    const auto folder = appData.presetFolder();
+    const std::pair<const char*, float> files[] = {
+        { "Preset 10.dravok", 1.0f }, { "preset 2.DRAVOK", 2.0f }, { "Alpha.dravok", 3.0f }, { "Beta.Dravok", 4.0f },
+        { ".dravok", 5.0f },          { "notes.txt", 6.0f },       { "x.dravok.bak", 7.0f }, { "dravok", 8.0f },
+    };
+    for (const auto& [fileName, comp] : files)
+        TemporaryAppData::write (folder.getChildFile (fileName),
+                                 presetOf ("<PARAM id=\"comp\" value=\"" + juce::String (comp) + "\"/>"));
+    folder.getChildFile ("Folder.dravok").createDirectory();
+    TemporaryAppData::write (folder.getChildFile ("Inner/Deep.dravok"), presetOf (""));
+
+    KeldorBassProcessor processor;
+    EXPECT_EQ (processor.getUserPresetNames().joinIntoString ("|"), ".dravok|Alpha|Beta|preset 2|Preset 10");
+
+    const std::pair<const char*, float> loads[] = {
+        { "Alpha", 3.0f }, { "Beta", 4.0f }, { "preset 2", 2.0f }, { "Preset 10", 1.0f }
+    };
+    for (const auto& [name, comp] : loads)
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (processor.loadUserPreset (name));
+        EXPECT_EQ (processor.userPresetName, name);
+        EXPECT_NEAR (plainValue (processor, "comp"), comp, 1.0e-5f);
+        EXPECT_EQ ((double) processor.presetReference["comp"], (double) comp);
+    }
+
+    // A file named just ".dravok" lists under that name but holds no preset of it.
+    EXPECT_FALSE (processor.loadUserPreset (".dravok"));
+}
+
+TEST (UserPresetFiles, WithoutAFolderNothingIsReadOrWrittenAnywhere)
+{
+    TemporaryAppData appData;
+    TemporaryAppData::write (appData.presetFolder().getChildFile ("Warm.dravok"),
+                             presetOf ("<PARAM id=\"comp\" value=\"1.0\"/>"));
+    KeldorBassProcessor processor;
+    ASSERT_TRUE (processor.loadUserPreset ("Warm"));
+
+    const SpecialFolders::ScopedOverride noFolders (std::nullopt, std::nullopt);
+    ScopedWorkingDirectory workingDirectory;
+    const auto name = "Nowhere " + juce::String (juce::Random::getSystemRandom().nextInt64());
+
+    EXPECT_EQ (processor.getUserPresetFolder(), juce::File());
+    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
+    EXPECT_FALSE (processor.userPresetExists ("Warm"));
+    EXPECT_FALSE (processor.saveUserPreset (name));
+    EXPECT_FALSE (processor.loadUserPreset ("Warm"));
+    EXPECT_EQ (processor.userPresetName, "Warm");
+
+    // The rebuilt reference of a current preset that cannot be found is empty.
+    processor.rebuildPresetReference();
+    EXPECT_EQ (processor.presetReference.size(), 0);
+
+    EXPECT_TRUE (filesBelow (workingDirectory.folder).isEmpty());
+    EXPECT_FALSE (juce::File ("/Audio/Presets/Quenmire/Dravok").getChildFile (name + ".dravok").exists());
+    EXPECT_EQ (filesBelow (appData.root), juce::StringArray ("user/Audio/Presets/Quenmire/Dravok/Warm.dravok"));
+}
+
+TEST (UserPresetFiles, TheOlderFolderIsMovedAndNeverHidden)
+{
+    struct Case
+    {
+        const char* what;
+        bool older, current, blockMove;
+        const char* listed;
+        const char* folderAfter; // relative to the user's application data
+    };
+    const Case cases[] = {
+        { "only the older folder", true, false, false, "Old", "Audio/Presets/Quenmire/Dravok" },
+        { "both folders", true, true, false, "New", "Audio/Presets/Quenmire/Dravok" },
+        { "neither folder", false, false, false, "", "Audio/Presets/Quenmire/Dravok" },
+        { "the move fails", true, false, true, "Old", "Audio/Presets/Dravok" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryAppData appData;
+        if (c.older)
+            TemporaryAppData::write (appData.olderPresetFolder().getChildFile ("Old.dravok"),
+                                     presetOf ("<PARAM id=\"comp\" value=\"1.0\"/>"));
+        if (c.current)
+            TemporaryAppData::write (appData.presetFolder().getChildFile ("New.dravok"),
+                                     presetOf ("<PARAM id=\"comp\" value=\"2.0\"/>"));
+        if (c.blockMove) // a file where the new folder's parent belongs
+            TemporaryAppData::write (appData.user.getChildFile ("Audio/Presets/Quenmire"), "in the way");
+
+        const auto filesBefore = filesBelow (appData.root);
+        KeldorBassProcessor processor;
+        const auto folder = processor.getUserPresetFolder();
+        EXPECT_EQ (folder, appData.user.getChildFile (c.folderAfter));
+        EXPECT_EQ (processor.getUserPresetNames().joinIntoString ("|"), c.listed);
+
+        if (c.older && !c.current && !c.blockMove)
+        {
+            EXPECT_FALSE (appData.olderPresetFolder().exists());
+            EXPECT_TRUE (appData.presetFolder().getChildFile ("Old.dravok").existsAsFile());
+        }
+        else
+        {
+            EXPECT_EQ (filesBelow (appData.root), filesBefore);
+        }
+
+        if (!c.older && !c.current)
+        {
+            EXPECT_FALSE (appData.user.exists());
+        }
+
+        // A listed preset loads, and a save goes where the listing looks.
+        if (juce::String (c.listed).isNotEmpty())
+        {
+            EXPECT_TRUE (processor.loadUserPreset (juce::StringArray::fromTokens (c.listed, "|", "")[0]));
+        }
+        ASSERT_TRUE (processor.saveUserPreset ("Saved"));
+        EXPECT_TRUE (folder.getChildFile ("Saved.dravok").existsAsFile());
+        EXPECT_TRUE (processor.getUserPresetNames().contains ("Saved"));
+    }
+}
+
+TEST (UserPresetFiles, FailedSavesChangeNothing)
+{
+    struct Case
+    {
+        const char* what;
+        const char* obstacle; // a file, relative to the user's application data
+    };
+    const Case cases[] = {
+        { "the folder cannot be created", "Audio/Presets/Quenmire" },
+        { "the folder is a file", "Audio/Presets/Quenmire/Dravok" },
+        { "the target is a folder with files in it", "Audio/Presets/Quenmire/Dravok/Warm.dravok/keep" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryAppData appData;
+        TemporaryAppData::write (appData.user.getChildFile (c.obstacle), "in the way");
+        KeldorBassProcessor processor;
+        processor.setCurrentProgram (1);
+        const ProcessorSnapshot before (processor);
+        const auto filesBefore = filesBelow (appData.root);
+
+        EXPECT_FALSE (processor.saveUserPreset ("Warm"));
+        EXPECT_TRUE (ProcessorSnapshot (processor) == before);
+        EXPECT_EQ (filesBelow (appData.root), filesBefore);
+    }
+}
