@@ -19,6 +19,13 @@ set(DRAVOK_WARNINGS -Wall -Wextra -Wshadow)
 # Adds the project's own sources to a target; JUCE's module sources in the same
 # target keep JUCE's own flags.
 function(dravok_add_sources target)
-    target_sources(${target} PRIVATE ${ARGN})
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${DRAVOK_WARNINGS}")
+    set(files "")
+    foreach(file IN LISTS ARGN)
+        get_filename_component(file "${file}" ABSOLUTE)
+        list(APPEND files "${file}")
+    endforeach()
+    target_sources(${target} PRIVATE ${files})
+    # Source properties are per directory: set them where the target lives.
+    set_source_files_properties(${files} TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS "${DRAVOK_WARNINGS}")
 endfunction()

@@ -124,18 +124,15 @@ TEST (Vst3Host, MonoInputReachesBothOutputs)
 
 TEST (Vst3Host, StateRoundTripThroughTheHostsOwnCalls)
 {
+    // Normalised values that land on each parameter's grid, every one away from its default.
+    const float values[] = { 0.12f, 0.35f, 0.27f, 0.77f, 0.01f, 0.99f, 0.45f, 1.0f, 0.0f, 0.75f, 0.8f };
+
     juce::MemoryBlock state;
-    std::vector<float> written;
     {
         HostedPlugin plugin;
         const auto& parameters = plugin->getParameters();
         for (int i = 0; i < 11; ++i)
-        {
-            const auto value = parameters[i]->isBoolean() ? (parameters[i]->getDefaultValue() < 0.5f ? 1.0f : 0.0f)
-                                                          : 0.1f + 0.07f * (float) i;
-            parameters[i]->setValueNotifyingHost (value);
-            written.push_back (parameters[i]->getValue());
-        }
+            parameters[i]->setValueNotifyingHost (values[i]);
         plugin->getStateInformation (state);
     }
     ASSERT_GT (state.getSize(), 0u);
@@ -144,5 +141,5 @@ TEST (Vst3Host, StateRoundTripThroughTheHostsOwnCalls)
     restored->setStateInformation (state.getData(), (int) state.getSize());
     const auto& parameters = restored->getParameters();
     for (int i = 0; i < 11; ++i)
-        EXPECT_NEAR (parameters[i]->getValue(), written[(size_t) i], 1.0e-6f) << parameters[i]->getName (100);
+        EXPECT_NEAR (parameters[i]->getValue(), values[i], 1.0e-6f) << parameters[i]->getName (100);
 }
