@@ -1,5 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
 
+#include "ui/KeldorBassEditor.h"
+
 KeldorBassProcessor::KeldorBassProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::mono(), true)
@@ -65,7 +67,7 @@ bool KeldorBassProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* KeldorBassProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KeldorBassEditor (*this);
 }
 
 bool KeldorBassProcessor::hasEditor() const

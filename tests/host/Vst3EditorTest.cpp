@@ -1,0 +1,92 @@
+#include "tests/host/HostedPlugin.h"
+#include "tests/window/TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+extern bool hostTestHasDisplay;
+
+namespace
+{
+/** The plug-in's editor in a top-level window of the host's, as a host shows it. */
+struct HostWindow
+{
+    explicit HostWindow (juce::AudioProcessorEditor* editorToShow)
+        : window ("Dravok", juce::Colours::black, 0, true)
+        , editor (editorToShow)
+    {
+        window.setUsingNativeTitleBar (true);
+        window.setContentNonOwned (editor.get(), true);
+        window.setTopLeftPosition (30, 30);
+        window.setVisible (true);
+        settle();
+    }
+
+    ~HostWindow()
+    {
+        window.clearContentComponent();
+        editor = nullptr;
+        settle();
+    }
+
+    static void settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil (300); }
+
+    juce::DocumentWindow window;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+} // namespace
+
+TEST (Vst3Editor, OpensAndClosesRepeatedlyWithoutLeavingWindowsBehind)
+{
+    if (!hostTestHasDisplay)
+        GTEST_SKIP() << "DRAVOK_TEST_DISPLAY is not set";
+
+    HostedPlugin plugin;
+    ASSERT_TRUE (plugin->hasEditor());
+    // The first editor also starts the plug-in's own connection to the X server, which stays for the module's
+    // lifetime; count from there.
+    {
+        HostWindow first (plugin->createEditorIfNeeded());
+        ASSERT_NE (first.editor, nullptr);
+    }
+    const auto windowsBefore = testdisplay::countWindowsOfThisProcess();
+    const auto desktopBefore = juce::Desktop::getInstance().getNumComponents();
+
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE (round);
+        {
+            HostWindow shown (plugin->createEditorIfNeeded());
+            ASSERT_NE (shown.editor, nullptr);
+            EXPECT_EQ (plugin->getActiveEditor(), shown.editor.get());
+            EXPECT_EQ (shown.editor->getWidth(), 690);
+            EXPECT_EQ (shown.editor->getHeight(), 596);
+            EXPECT_TRUE (shown.editor->isShowing());
+            // The host's window and the plug-in's own window inside it.
+            EXPECT_EQ (testdisplay::countWindowsOfThisProcess(), windowsBefore + 2);
+        }
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+        EXPECT_EQ (testdisplay::countWindowsOfThisProcess(), windowsBefore);
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopBefore);
+    }
+}
+
+TEST (Vst3Editor, TheNextEditorOpensAtTheSizeTheHostLeftTheLastOneAt)
+{
+    if (!hostTestHasDisplay)
+        GTEST_SKIP() << "DRAVOK_TEST_DISPLAY is not set";
+
+    HostedPlugin plugin;
+    {
+        HostWindow shown (plugin->createEditorIfNeeded());
+        ASSERT_NE (shown.editor, nullptr);
+        shown.editor->setSize (1035, 894);
+        HostWindow::settle();
+        EXPECT_EQ (shown.editor->getWidth(), 1035);
+        EXPECT_EQ (shown.editor->getHeight(), 894);
+    }
+
+    HostWindow reopened (plugin->createEditorIfNeeded());
+    ASSERT_NE (reopened.editor, nullptr);
+    EXPECT_EQ (reopened.editor->getWidth(), 1035);
+    EXPECT_EQ (reopened.editor->getHeight(), 894);
+}

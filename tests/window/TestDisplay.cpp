@@ -1,0 +1,112 @@
+#include "tests/window/TestDisplay.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+// libXtst ships without its development header here; these are its stable entry points.
+extern "C" int XTestFakeMotionEvent (Display*, int screen, int x, int y, unsigned long delay);
+extern "C" int XTestFakeButtonEvent (Display*, unsigned int button, Bool isPress, unsigned long delay);
+
+namespace
+{
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+int ignoreXIOError (Display*)
+{
+    return 0;
+}
+
+bool belongsToThisProcess (Display* display, Window window, Atom pidAtom)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long numItems = 0, bytesAfter = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (display, window, pidAtom, 0, 1, False, AnyPropertyType, &type, &format, &numItems,
+                            &bytesAfter, &data) != Success ||
+        data == nullptr)
+        return false;
+
+    const bool ours =
+        format == 32 && numItems == 1 && *reinterpret_cast<unsigned long*> (data) == (unsigned long) getpid();
+    XFree (data);
+    return ours;
+}
+
+int countBelow (Display* display, Window window, Atom pidAtom)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int numChildren = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &numChildren) == 0)
+        return 0;
+
+    int count = 0;
+    for (unsigned int i = 0; i < numChildren; ++i)
+        count +=
+            (belongsToThisProcess (display, children[i], pidAtom) ? 1 : 0) + countBelow (display, children[i], pidAtom);
+    if (children != nullptr)
+        XFree (children);
+    return count;
+}
+
+/** A connection of the test's own, apart from JUCE's, for the fake input and the window census. */
+Display* inputConnection()
+{
+    static Display* display = XOpenDisplay (nullptr);
+    return display;
+}
+} // namespace
+
+namespace testdisplay
+{
+bool useTestDisplay()
+{
+    const char* display = std::getenv ("DRAVOK_TEST_DISPLAY");
+    if (display == nullptr || *display == 0)
+        return false;
+
+    setenv ("DISPLAY", display, 1);
+    ignoreXErrors();
+    return true;
+}
+
+void ignoreXErrors()
+{
+    XSetErrorHandler (ignoreXError);
+    XSetIOErrorHandler (ignoreXIOError);
+}
+
+bool movePointer (int screenX, int screenY)
+{
+    auto* display = inputConnection();
+    if (display == nullptr || XTestFakeMotionEvent (display, -1, screenX, screenY, 0) == 0)
+        return false;
+    XSync (display, False);
+    return true;
+}
+
+bool pressLeftButton (bool down)
+{
+    auto* display = inputConnection();
+    if (display == nullptr || XTestFakeButtonEvent (display, 1, down ? True : False, 0) == 0)
+        return false;
+    XSync (display, False);
+    return true;
+}
+
+int countWindowsOfThisProcess()
+{
+    auto* display = inputConnection();
+    if (display == nullptr)
+        return -1;
+    XSync (display, False);
+    const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
+    return pidAtom == 0 ? 0 : countBelow (display, DefaultRootWindow (display), pidAtom);
+}
+} // namespace testdisplay

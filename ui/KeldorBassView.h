@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ui/AudioPanel.h"
+#include "ui/IconButton.h"
+#include "ui/KeldorLookAndFeel.h"
+#include "ui/KnobGroup.h"
+#include "ui/LevelMeter.h"
+#include "ui/PresetBox.h"
+#include "ui/SettingsPanel.h"
+#include "ui/SiteLink.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class KeldorBassProcessor;
+
+/** The whole window content, laid out at the fixed logical size 690 x 596 and shown scaled by the editor. */
+class KeldorBassView : public juce::Component, public juce::Timer
+{
+public:
+    /** Builds every child, binds them to the processor's parameters and flags and lays them out. */
+    explicit KeldorBassView (KeldorBassProcessor& processorToUse);
+    ~KeldorBassView() override;
+
+    /** In the standalone program a press in the header band starts dragging the window. */
+    void mouseDown (const juce::MouseEvent& event) override;
+    /** Moves the window while a header drag is on. */
+    void mouseDrag (const juce::MouseEvent& event) override;
+    /** Ends a header drag. */
+    void mouseUp (const juce::MouseEvent& event) override;
+    /** Stand-in for the background and panel painting: a flat backdrop with the faceplate image. */
+    void paint (juce::Graphics& g) override;
+    /** Places every child for the view's size. */
+    void resized() override;
+    /** Stand-in for the view timer: meters, tuner and preset marker are not fed yet. */
+    void timerCallback() override;
+
+    /** Renders the faceplate again when the render scale for this display scale moved by 0.01 or more. */
+    void setRenderScale (float scale);
+    /** Shows the tuner display in place of the amplifier knobs, or the knobs again. */
+    void setTunerVisible (bool on);
+    /** Places one knob's caption and slider in an area. */
+    void layoutKnobGroup (KnobGroup& group, juce::Rectangle<int> area, int knobSize, int extraWidth);
+    /** Sets up one knob: properties, rotary style, value box, caption and its parameter attachment. */
+    void setupKnobGroup (KnobGroup& group, const char* parameterId, const juce::String& labelText, juce::Colour accent,
+                         const juce::String& scaleText, bool bipolar);
+    /** Shows the GRIND knob active or dimmed, following the grind switch. */
+    void updateGrindState();
+    /** Stand-in for the faceplate renderer: a plain panel image at the render scale. */
+    void renderFaceplate();
+    /** Stand-in for the preset menu: the box stays empty. */
+    void rebuildPresetMenu();
+    /** Stand-in: the settings overlay is not built yet, so nothing opens. */
+    void openSettingsPanel();
+
+    KeldorBassProcessor& processor;
+    KeldorLookAndFeel lookAndFeel;
+    SiteLink siteLink;
+    KnobGroup inputKnob, compKnob, outputKnob;
+    LevelMeter inMeter{ false }, outMeter{ false };
+    LevelMeter grMeter{ true };
+    juce::Label grLabel, grValueLabel;
+    float grDisplayPeak = 0.0f;
+    PresetBox presetBox;
+    juce::TextButton prevButton{ "<" }, nextButton{ ">" }, bypassButton{ "BYPASS" };
+    IconButton tunerButton{ "Tuner", 0, false }, cabButton{ "Cab", 1, false }, settingsButton{ "Settings", 2, false };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> cabAttachment;
+    KnobGroup driveKnob, grindKnob, bassKnob, trebleKnob, presenceKnob, scoopKnob;
+    IconButton grindSwitch{ "Grind on/off", 3, true };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> grindAttachment;
+    juce::ToggleButton muteButton{ "MUTE" };
+    juce::Image backgroundTexture, grainTile, faceplateImage, faceplateExtras, printLayer, glowImage;
+    juce::Rectangle<int> glowArea;
+    float tunerFrequency = 0.0f, tunerCents = 0.0f;
+    juce::String tunerNoteName;
+    int tunerOctave = 0, tunerHoldTicks = 0;
+    float recentPitches[5]{};
+    int numRecentPitches = 0;
+    juce::Rectangle<int> headerArea, inputArea, compArea, outputArea, presetArea, tunerArea, panelArea;
+    int dividerX[3]{};
+    juce::StringArray userPresetNames;
+    std::unique_ptr<juce::AlertWindow> saveDialog;
+    std::unique_ptr<SettingsPanel> settingsPanel;
+    std::unique_ptr<AudioPanel> audioPanel;
+    juce::LookAndFeel* previousDefaultLookAndFeel = nullptr;
+    juce::ComponentDragger windowDragger;
+    bool isDraggingWindow = false;
+    float renderScale = 2.0f;
+
+private:
+    void onTunerClicked();
+    void onMuteClicked();
+    void onBypassClicked();
+    void onGrindSwitchChanged();
+    void onSettingsClicked();
+    /** Stand-ins for the preset selector's reactions: they load nothing yet. */
+    void onPresetChosen (int itemId);
+    void onPresetBoxChange();
+    void onPrevPreset();
+    void onNextPreset();
+    /** Stand-in for the tuner display: a plain frame over the tuner area. */
+    void paintTunerDisplay (juce::Graphics& g);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassView)
+};
+
+/** A new attachment that binds a toggling button to a boolean parameter. */
+std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
+makeButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button);

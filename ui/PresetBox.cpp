@@ -1,0 +1,3 @@
+#include "ui/PresetBox.h"
+
+PresetBox::~PresetBox() = default;
