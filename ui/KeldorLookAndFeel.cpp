@@ -1,5 +1,6 @@
 #include "ui/KeldorLookAndFeel.h"
 
+#include "ui/AudioPanel.h"
 #include "ui/Settings.h"
 
 #include <DravokFonts.h>
@@ -179,7 +180,12 @@ juce::Font KeldorLookAndFeel::getComboBoxFont (juce::ComboBox&)
 
 juce::Font KeldorLookAndFeel::getLabelFont (juce::Label& label)
 {
-    if (dynamic_cast<juce::Slider*> (label.getParentComponent()) != nullptr)
+    // The device selector's labels sit below the audio panel; the panel's own labels keep their fonts.
+    auto* parent = label.getParentComponent();
+    if (parent != nullptr && parent->findParentComponentOfClass<AudioPanel>() != nullptr)
+        return makeMediumFont (13.5f);
+
+    if (dynamic_cast<juce::Slider*> (parent) != nullptr)
         return makeMediumFont (14.0f);
 
     return label.getFont();

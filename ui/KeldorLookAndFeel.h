@@ -67,7 +67,8 @@ public:
     /** Bold 14.5. */
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
 
-    /** Medium 14 for a slider's value box, else the label's own font. */
+    /** Medium 13.5 for labels nested inside the audio panel, medium 14 for a slider's value box,
+        else the label's own font. */
     juce::Font getLabelFont (juce::Label& label) override;
 
     //==============================================================================

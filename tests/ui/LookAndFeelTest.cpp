@@ -1,3 +1,4 @@
+#include "ui/AudioPanel.h"
 #include "ui/KeldorLookAndFeel.h"
 #include "ui/Settings.h"
 
@@ -215,6 +216,34 @@ TEST (LookAndFeelFonts, LabelFontDependsOnItsParent)
     expectJost (laf.getLabelFont (caption), "Bold", 21.0f);
 
     knob.setLookAndFeel (nullptr);
+}
+
+TEST (LookAndFeelFonts, LabelsNestedInTheAudioPanelAreMedium13Point5)
+{
+    KeldorLookAndFeel laf;
+    AudioPanel panel;
+    juce::Component selector;
+    panel.addChildComponent (selector);
+
+    juce::Label title ("title", "Audio settings");
+    title.setFont (KeldorLookAndFeel::makeBoldFont (20.0f));
+    panel.addChildComponent (title);
+    expectJost (laf.getLabelFont (title), "Bold", 20.0f);
+
+    juce::Label deviceLabel ("device", "Output:");
+    deviceLabel.setFont (KeldorLookAndFeel::makeBoldFont (20.0f));
+    selector.addChildComponent (deviceLabel);
+    expectJost (laf.getLabelFont (deviceLabel), "Medium", 13.5f);
+
+    // A slider's value box deep inside the panel follows the panel's rule.
+    juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::TextBoxLeft);
+    selector.addChildComponent (slider);
+    juce::Label* valueBox = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            valueBox = label;
+    ASSERT_NE (valueBox, nullptr);
+    expectJost (laf.getLabelFont (*valueBox), "Medium", 13.5f);
 }
 
 // Fonts without a typeface of their own resolve through the process default look-and-feel.
