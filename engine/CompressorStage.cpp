@@ -26,7 +26,7 @@ float computeGainReductionDb (float levelDb) noexcept
         return 0.75f * overshoot;
 
     const float t = overshoot + 3.0f;
-    return 0.75f * t * t / 12.0f;
+    return 0.75f * (t * t) / 12.0f;
 }
 
 void CompressorStage::prepare (double newSampleRate) noexcept

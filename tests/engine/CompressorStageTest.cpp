@@ -53,6 +53,13 @@ TEST (Compressor, GainComputerCurve)
     };
     for (const auto& [level, reduction] : cases)
         EXPECT_NEAR (computeGainReductionDb (level), reduction, 1e-5f) << "level " << level << " dB";
+
+    // in the knee the overshoot is squared before the 0.75 factor, to the last bit in single precision
+    for (const float level : { -11.1f, -10.2f, -9.7f, -7.9f, -7.3f })
+    {
+        const float t = (level + 10.0f) + 3.0f;
+        EXPECT_EQ (computeGainReductionDb (level), 0.75f * (t * t) / 12.0f) << "level " << level << " dB";
+    }
 }
 
 TEST (Compressor, SettlesOnTheStaticCurveWithMakeUp)
