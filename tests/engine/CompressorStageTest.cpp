@@ -95,7 +95,6 @@ TEST (Compressor, BallisticsAt48kHz)
     const double attack = std::exp (-1.0 / (rate * 0.00028));
     const double releaseSlow = std::exp (-1.0 / (rate * 0.05));
     const double releaseFast = std::exp (-1.0 / (rate * 0.03));
-    EXPECT_NEAR (attack, 0.92830, 1e-5);
 
     // full scale plus 30 dB of boost: 30 dB over the knee, 30 dB of reduction once settled
     const auto loud = square (1000.0, rate, 4800, 1.0f);
@@ -104,6 +103,8 @@ TEST (Compressor, BallisticsAt48kHz)
         float frame[1] = { loud[(size_t) n - 1] };
         stage.processFrame (frame, 1);
         EXPECT_NEAR (stage.gainReductionDb, 30.0 * (1.0 - std::pow (attack, n)), 30.0 * 1e-5) << "attack, sample " << n;
+        if (n == 1)
+            EXPECT_NEAR (stage.gainReductionDb, 2.15112, 1e-4) << "first step of a 0.28 ms attack at 48 kHz";
     }
     run (stage, loud);
     ASSERT_NEAR (stage.gainReductionDb, 30.0f, 1e-4f);
