@@ -122,18 +122,20 @@ TEST (TunerFeed, FullFifoDropsAndOrderSurvivesTheWrap)
 TEST (TunerFeed, PassesTheBassAndCutsAbove1kHz)
 {
     const double rate = 44100, tunerRate = 6300;
-    for (const double f : { 100.0, 500.0, 1000.0, 3000.0 })
+    auto measuredDb = [&] (double f)
     {
         TunerFeed feed;
         feed.prepare (rate);
         push (feed, sine (f, rate, (int) rate, 0.5f));
         const auto out = take (feed);
-        ASSERT_EQ (out.size(), 6300u);
-        EXPECT_NEAR (toDb (sineAmplitude (out, out.size() / 2, f, tunerRate) / 0.5), lowPassPairDb (f, rate), 0.01)
-            << f << " Hz";
-    }
-    EXPECT_NEAR (lowPassPairDb (100.0, rate), 0.0, 0.01);
-    EXPECT_LT (lowPassPairDb (3000.0, rate), -35.0);
+        EXPECT_EQ (out.size(), 6300u);
+        return toDb (sineAmplitude (out, out.size() / 2, f, tunerRate) / 0.5);
+    };
+    for (const double f : { 100.0, 500.0, 1000.0, 3000.0 })
+        EXPECT_NEAR (measuredDb (f), lowPassPairDb (f, rate), 0.01) << f << " Hz";
+
+    EXPECT_NEAR (measuredDb (100.0), 0.0, 0.01);
+    EXPECT_LT (measuredDb (3000.0), -35.0);
 }
 
 TEST (TunerFeed, PreparationOnAnotherThreadDoesNotOverlapTheConsumer)
