@@ -1,5 +1,6 @@
 #include "engine/AmpChain.h"
 #include "tests/TestSignals.h"
+#include "tests/engine/SectionPrototype.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,35 @@ TEST (AmpChain, ToneSectionsFollowTheirKnobs)
             auto section = neutral.sections[index];
             EXPECT_NEAR (responseDb ([&] (float x) { return section.processSample (x); }, f, rate), 0.0, 1e-4)
                 << "section " << index << " at " << f << " Hz";
+        }
+}
+
+TEST (AmpChain, SectionsFollowTheVoicingAtFourTimesTheRate)
+{
+    // presence 0, bass 10, treble 0: every tone section away from 0 dB, so its frequency and slope show
+    const auto chain = preparedChain (knobs (0.0f, 0.0f, 10.0f, 0.0f));
+    using S = SectionShape;
+    const SectionDesign voicing[12] = {
+        { S::highPass, 18.0, 0.707, 0.0 },
+        { S::lowShelf, 18.6984, 0.926218, -22.128 },
+        { S::peak, 724.074, 2.69931, -32.5699 },
+        { S::peak, 1829.68, 0.141794, 23.9993 },
+        { S::highShelf, 479.44, 0.617193, -15.7188 },
+        { S::lowShelf, 205.943, 1.14313, 27.1534 },
+        { S::peak, 2489.56, 0.0965992, 23.9999 },
+        { S::lowPass, 4815.53, 0.719942, 0.0 },
+        { S::lowPass, 4815.53, 0.719505, 0.0 },
+        { S::lowShelf, 171.793, 0.399486, 11.6948 },
+        { S::highShelf, 1938.72, 0.482857, -20.6369 },
+        { S::highShelf, 5928.98, 0.30217, 0.460476 },
+    };
+    for (int i = 0; i < 12; ++i)
+        for (const double f : { 25.0, 180.0, 724.0, 1830.0, 4815.53, 12000.0, 40000.0 })
+        {
+            auto section = chain.sections[i];
+            EXPECT_NEAR (responseDb ([&] (float x) { return section.processSample (x); }, f, rate),
+                         prototypeDb (voicing[i], rate, f), 2e-4)
+                << "section " << i << " at " << f << " Hz";
         }
 }
 
