@@ -1,5 +1,6 @@
 #include "engine/GrindChain.h"
 #include "tests/TestSignals.h"
+#include "tests/engine/SectionPrototype.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,50 @@ TEST (GrindChain, SmallSignalGainFollowsDriveAndMakeUp)
         for (auto section : runTimeChain.sections)
             sectionsDb += responseDb ([&] (float x) { return section.processSample (x); }, f, rate);
         EXPECT_NEAR (smallSignalDb (7.0f, f), sectionsDb + toDb (190.546 * 1.4 * 0.213777 * 0.5), 0.01) << f << " Hz";
+    }
+}
+
+TEST (GrindChain, SectionsFollowLowCutMidAndTone)
+{
+    // low cut, mid and tone against the low-cut frequency, mid gain and tone frequency they should give
+    struct Case
+    {
+        float lowCut, mid, tone;
+        double lowCutHz, midDb, toneHz;
+    };
+    const Case cases[] = {
+        { 581.0f, 4.0f, 5.0f, 581.0, -2.4, 2200.0 * std::sqrt (5.5) },
+        { 120.0f, 9.0f, 0.0f, 120.0, 9.6, 2200.0 },
+        { 1000.0f, 5.0f, 10.0f, 1000.0, 0.0, 12100.0 },
+    };
+    using S = SectionShape;
+    for (const auto& c : cases)
+    {
+        auto settings = runTime (5.0f);
+        settings.lowCut = c.lowCut;
+        settings.mid = c.mid;
+        settings.tone = c.tone;
+        const auto chain = preparedChain (settings);
+        const SectionDesign expected[9] = {
+            { S::highPass, c.lowCutHz, 0.7071, 0.0 },
+            { S::highPass, c.lowCutHz, 0.7071, 0.0 },
+            { S::highPass, c.lowCutHz, 0.7071, 0.0 },
+            { S::highPass, c.lowCutHz, 0.7071, 0.0 },
+            { S::peak, 1100.0, 0.7, 6.0 },
+            { S::lowPass, 6500.0, 0.707, 0.0 },
+            { S::peak, 1800.0, 1.0, c.midDb },
+            { S::lowPass, c.toneHz, 0.8, 0.0 },
+            { S::lowPass, 9500.0, 0.6, 0.0 },
+        };
+        for (int i = 0; i < 9; ++i)
+            for (const double f : { 100.0, 581.0, 1100.0, 1800.0, 5000.0, 12000.0 })
+            {
+                auto section = chain.sections[i];
+                EXPECT_NEAR (responseDb ([&] (float x) { return section.processSample (x); }, f, rate),
+                             prototypeDb (expected[i], rate, f), 2e-4)
+                    << "low cut " << c.lowCut << ", mid " << c.mid << ", tone " << c.tone << ": section " << i << " at "
+                    << f << " Hz";
+            }
     }
 }
 
