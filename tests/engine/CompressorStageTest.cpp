@@ -104,7 +104,9 @@ TEST (Compressor, BallisticsAt48kHz)
         stage.processFrame (frame, 1);
         EXPECT_NEAR (stage.gainReductionDb, 30.0 * (1.0 - std::pow (attack, n)), 30.0 * 1e-5) << "attack, sample " << n;
         if (n == 1)
+        {
             EXPECT_NEAR (stage.gainReductionDb, 2.15112, 1e-4) << "first step of a 0.28 ms attack at 48 kHz";
+        }
     }
     run (stage, loud);
     ASSERT_NEAR (stage.gainReductionDb, 30.0f, 1e-4f);
