@@ -9,7 +9,10 @@ KeldorBassProcessor::KeldorBassProcessor()
       apvts (*this, nullptr, "STATE", createParameterLayout())
 {
     for (size_t i = 0; i < parameterIds.size(); ++i)
+    {
         rawParameters[i] = apvts.getRawParameterValue (parameterIds[i]);
+        lastGoodParameters[i] = rawParameters[i]->load();
+    }
 
     rebuildPresetReference();
 }
@@ -21,25 +24,7 @@ const juce::String KeldorBassProcessor::getName() const
     return "Dravok";
 }
 
-void KeldorBassProcessor::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
-{
-    bypassDelay.prepare (getTotalNumOutputChannels(), getLatencySamples(), maximumExpectedSamplesPerBlock);
-}
-
 void KeldorBassProcessor::releaseResources() {}
-
-void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-
-    // Until the signal path exists the input passes through; a mono input feeds both outputs.
-    const auto numInputs = getTotalNumInputChannels();
-    const auto numOutputs = juce::jmin (2, getTotalNumOutputChannels());
-    for (int channel = numInputs; channel < numOutputs; ++channel)
-        buffer.copyFrom (channel, 0, buffer, 0, 0, buffer.getNumSamples());
-    for (int channel = numOutputs; channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
-}
 
 void KeldorBassProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "engine/AmpChain.h"
 #include "engine/BypassDelay.h"
+#include "engine/CompressorStage.h"
+#include "engine/GrindChain.h"
 #include "engine/ParameterLayout.h"
+#include "engine/ScoopCabFilters.h"
+#include "engine/TunerFeed.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <memory>
 
 /** The audio processor of both deliverables. */
 class KeldorBassProcessor : public juce::AudioProcessor
@@ -73,6 +80,26 @@ public:
     std::atomic<bool> tunerEnabled { false };
     std::atomic<bool> muteWhileTuning { true };
 
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    TunerFeed tunerFeed;
+    CompressorStage compressorStage;
+    AmpChain ampChains[2];
+    GrindChain grindChains[2];
+    ScoopCabFilters scoopCabFilters[2];
+
+    juce::SmoothedValue<float> smoothedComp;
+    juce::SmoothedValue<float> smoothedDrive;
+    juce::SmoothedValue<float> smoothedPresence;
+    juce::SmoothedValue<float> smoothedBass;
+    juce::SmoothedValue<float> smoothedTreble;
+    juce::SmoothedValue<float> smoothedGrind;
+    juce::SmoothedValue<float> smoothedOutputDb;
+    juce::SmoothedValue<float> smoothedInputDb;
+    juce::SmoothedValue<float> smoothedScoop;
+    juce::SmoothedValue<float> smoothedCab;
+
+    bool grindWasActive = true;
+
     std::atomic<float>* rawParameters[numParameters] {};
 
     int factoryPresetIndex = 0;
@@ -83,7 +110,16 @@ private:
     /** The file a clean preset name stands for, or an empty File for any other name or without a folder. */
     juce::File getUserPresetFile (const juce::String& name);
 
+    /** Sets the smoothers' targets from the raw parameters, advances them by numSamples and designs the stages. */
+    void updateControls (int numSamples) noexcept;
+    /** Restarts a smoother at the raw value of a parameter, with the ramp length for the prepared rate. */
+    void resetSmoother (juce::SmoothedValue<float>& smoother, int parameterIndex, double rampSeconds) noexcept;
+    /** The raw plain value of a parameter, or its last finite value when the raw value is NaN or infinite. */
+    float readParameter (int parameterIndex) noexcept;
+
     BypassDelay bypassDelay;
+    /** The last finite raw value of each parameter, in rawParameters order. */
+    float lastGoodParameters[numParameters] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassProcessor)
 };

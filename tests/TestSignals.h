@@ -70,6 +70,21 @@ inline std::vector<float> pluck (double frequency, double sampleRate, int numSam
     return s;
 }
 
+/** A bass line of plucked notes (E1, A1, D2, G2, C2, G1 in turn), each noteSeconds long from a pick-like burst. */
+inline std::vector<float> bassLine (double sampleRate, int numSamples, float amplitude = 0.5f, double noteSeconds = 0.25)
+{
+    const double notes[] = { 41.20, 55.00, 73.42, 98.00, 65.41, 49.00 };
+    const int noteLength = std::max (1, (int) std::lround (noteSeconds * sampleRate));
+    std::vector<float> s ((size_t) numSamples, 0.0f);
+    for (int start = 0, k = 0; start < numSamples; start += noteLength, ++k)
+    {
+        const auto note = pluck (notes[k % 6], sampleRate, std::min (noteLength, numSamples - start), amplitude,
+                                 0x2545f491u + (uint32_t) k);
+        std::copy (note.begin(), note.end(), s.begin() + start);
+    }
+    return s;
+}
+
 /** Runs every sample through fn (float -> float). */
 template <typename Fn>
 std::vector<float> process (std::vector<float> signal, Fn&& fn)

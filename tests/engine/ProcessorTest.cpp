@@ -88,12 +88,13 @@ TEST (Processor, FreshInstanceIdentityAndFlags)
 
 TEST (Processor, HostBypassFeedsEveryOutputDelayedByTheLatency)
 {
-    for (const int latency : { 0, 7 })
+    for (const double sampleRate : { 44100.0, 96000.0 })
     {
-        SCOPED_TRACE (latency);
+        SCOPED_TRACE (sampleRate);
         KeldorBassProcessor processor;
-        processor.setLatencySamples (latency);
-        processor.prepareToPlay (48000.0, 16);
+        processor.prepareToPlay (sampleRate, 16);
+        const int latency = processor.getLatencySamples();
+        ASSERT_GT (latency, 0);
 
         juce::AudioBuffer<float> buffer (2, 16);
         juce::MidiBuffer midi;
