@@ -45,15 +45,12 @@ bool setLayoutForInputs (juce::AudioProcessor& processor, int numInputChannels)
     return processor.setBusesLayout (layout);
 }
 
-void render (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, double sampleRate, int blockSize)
+void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)
 {
     jassert (blockSize > 0);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    juce::MidiBuffer midi;
     const auto numChannels = juce::jmax (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
     jassert (audio.getNumChannels() >= numChannels);
+    juce::MidiBuffer midi;
 
     for (int pos = 0; pos < audio.getNumSamples(); pos += blockSize)
     {
@@ -61,6 +58,13 @@ void render (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, d
                                         juce::jmin (blockSize, audio.getNumSamples() - pos));
         processor.processBlock (block, midi);
     }
+}
+
+void render (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, double sampleRate, int blockSize)
+{
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    processInBlocks (processor, audio, blockSize);
 }
 
 bool readWav (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate)

@@ -14,8 +14,11 @@ juce::String applyAssignments (juce::AudioProcessor& processor, const juce::Stri
 /** Chooses the layout for 1 (mono in, stereo out) or 2 (stereo in and out) input channels; false otherwise. */
 bool setLayoutForInputs (juce::AudioProcessor& processor, int numInputChannels);
 
-/** Prepares the processor and runs the audio through it in place, in blocks of blockSize (the last may be
-    shorter). The buffer has one channel for every input and output channel of the processor's layout. */
+/** Runs the audio through a prepared processor in place, in blocks of blockSize (the last may be shorter). The
+    buffer has one channel for every input and output channel of the processor's layout. */
+void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize);
+
+/** Prepares the processor for the rate and block size, then processInBlocks. */
 void render (juce::AudioProcessor& processor, juce::AudioBuffer<float>& audio, double sampleRate, int blockSize);
 
 /** Reads a WAV file; false when it cannot be read. */

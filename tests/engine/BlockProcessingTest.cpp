@@ -1,0 +1,382 @@
+#include "engine/BlockProcessing.h"
+#include "tests/engine/SignalPathTestSupport.h"
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+/** Samples start..start + length - 1 of a signal in every channel of a new buffer. */
+juce::AudioBuffer<float> blockOf (const std::vector<float>& signal, int start, int length, int numChannels = 2)
+{
+    juce::AudioBuffer<float> buffer (numChannels, length);
+    buffer.clear();
+    buffer.copyFrom (0, 0, signal.data() + start, length);
+    return buffer;
+}
+
+std::vector<float> channelOf (const juce::AudioBuffer<float>& buffer, int channel)
+{
+    return { buffer.getReadPointer (channel), buffer.getReadPointer (channel) + buffer.getNumSamples() };
+}
+
+bool isSilent (const std::vector<float>& s)
+{
+    return std::all_of (s.begin(), s.end(), [] (float v) { return v == 0.0f; });
+}
+
+bool isIdle (const GrindChain& chain)
+{
+    for (const auto& section : chain.sections)
+        if (section.s1 != 0.0 || section.s2 != 0.0)
+            return false;
+    return chain.dcBlocker.lastInput == 0.0f && chain.dcBlocker.lastOutput == 0.0f;
+}
+} // namespace
+
+TEST (BlockProcessing, HostBlockSizeDoesNotChangeTheOutput)
+{
+    struct Case
+    {
+        int inputs, outputs;
+        juce::StringArray settings;
+        const char* what;
+    };
+    const Case cases[] = {
+        { 1, 2, {}, "mono to stereo, defaults" },
+        { 2, 2, { "grindOn=0", "cab=1", "scoop=7" }, "stereo, grind off, cabinet on" },
+        { 1, 1, { "ampDrive=10", "grind=10", "input=12", "comp=10" }, "mono to mono, driven hard" },
+    };
+    const Channels inputs{ testsignals::bassLine (rate, 20000, 0.5f), testsignals::bassLine (rate, 20000, 0.3f, 0.17) };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // all prepared for blocks of 8, so that most host blocks are longer than announced
+        auto reference = makeProcessor (c.inputs, c.outputs, c.settings);
+        prepare (*reference, rate, 8);
+        const auto expected = process (*reference, inputs, 4096);
+        EXPECT_GT (testsignals::levelDb (expected[0], 0), -40.0);
+
+        for (const int blockSize : { 32, 33, 64, 1 })
+        {
+            auto processor = makeProcessor (c.inputs, c.outputs, c.settings);
+            prepare (*processor, rate, 8);
+            const auto output = process (*processor, inputs, blockSize);
+
+            for (size_t ch = 0; ch < expected.size(); ++ch)
+                EXPECT_EQ (firstDifference (output[ch], expected[ch]), -1)
+                    << "blocks of " << blockSize << ", channel " << ch;
+        }
+    }
+}
+
+TEST (BlockProcessing, MonoInputGivesEqualChannelsAsAStereoPathFedTwiceWould)
+{
+    const auto bass = testsignals::bassLine (rate, 24000, 0.6f);
+    const auto first = slice (bass, 0, 12000);
+    const auto second = slice (bass, 12000, 24000);
+
+    // the same knob moves reach every processor between the same two blocks
+    const auto run = [&] (int numInputs, int numOutputs)
+    {
+        auto processor = makeProcessor (numInputs, numOutputs);
+        prepare (*processor, rate, 480);
+        auto out = process (*processor, { first }, 480);
+        offline::applyAssignments (*processor, { "ampDrive=9", "ampBass=3", "grind=8", "comp=3", "input=6" });
+        const auto rest = process (*processor, { second }, 480);
+        for (size_t ch = 0; ch < out.size(); ++ch)
+            out[ch].insert (out[ch].end(), rest[ch].begin(), rest[ch].end());
+        return out;
+    };
+
+    const auto monoToStereo = run (1, 2);
+    const auto stereoFedTwice = run (2, 2);
+    const auto monoToMono = run (1, 1);
+
+    EXPECT_GT (testsignals::levelDb (monoToStereo[0], 0), -40.0);
+    EXPECT_EQ (firstDifference (monoToStereo[0], monoToStereo[1]), -1);
+    EXPECT_EQ (firstDifference (monoToStereo[0], stereoFedTwice[0]), -1);
+    EXPECT_EQ (firstDifference (monoToStereo[1], stereoFedTwice[1]), -1);
+    EXPECT_EQ (firstDifference (monoToMono[0], monoToStereo[0]), -1);
+}
+
+TEST (BlockProcessing, StereoChannelsHaveTheirOwnChainsAndOneCompressorGain)
+{
+    const int length = 48000;
+    const auto loud = testsignals::bassLine (rate, length, 0.8f);
+    const auto quiet = testsignals::sine (98.0, rate, length, 0.02f);
+    const std::vector<float> silence ((size_t) length, 0.0f);
+
+    const auto run = [] (const Channels& inputs)
+    {
+        auto processor = makeProcessor (2, 2, { "comp=10" });
+        prepare (*processor, rate, 512);
+        return process (*processor, inputs, 512);
+    };
+
+    // swapping the inputs swaps the outputs exactly
+    const auto loudQuiet = run ({ loud, quiet });
+    const auto quietLoud = run ({ quiet, loud });
+    EXPECT_EQ (firstDifference (loudQuiet[0], quietLoud[1]), -1);
+    EXPECT_EQ (firstDifference (loudQuiet[1], quietLoud[0]), -1);
+
+    // nothing crosses from one channel to the other
+    const auto loudAlone = run ({ loud, silence });
+    EXPECT_GT (testsignals::levelDb (loudAlone[0], 0), -40.0);
+    EXPECT_TRUE (isSilent (loudAlone[1]));
+
+    // but the loud channel's gain reduction turns the quiet one down as well
+    const auto quietAlone = run ({ silence, quiet });
+    EXPECT_LT (testsignals::levelDb (loudQuiet[1], length / 2), testsignals::levelDb (quietAlone[1], length / 2) - 6.0);
+}
+
+TEST (BlockProcessing, BypassPassesTheInputFeedsTheTunerAndIgnoresTheMute)
+{
+    const auto bass = testsignals::bassLine (rate, 4 * 512, 0.7f);
+    const auto run = [&] (KeldorBassProcessor& processor, int block)
+    {
+        auto buffer = blockOf (bass, block * 512, 512);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        return buffer;
+    };
+
+    auto processor = makeProcessor (1, 2);
+    prepare (*processor, rate, 512);
+    run (*processor, 0);
+    ASSERT_GT (processor->meterGainReduction.load(), 0.0f);
+
+    processor->bypassed = true;
+    processor->tunerEnabled = true;
+    processor->muteWhileTuning = true;
+    for (const int block : { 1, 2 })
+    {
+        const auto output = run (*processor, block);
+        const auto input = slice (bass, (size_t) block * 512, (size_t) block * 512 + 512);
+        EXPECT_TRUE (sameBits (channelOf (output, 0), input));
+        EXPECT_TRUE (sameBits (channelOf (output, 1), input));
+
+        const auto peak = (float) std::pow (10.0, testsignals::peakDb (input, 0) / 20.0);
+        EXPECT_FLOAT_EQ (processor->meterInput.load(), peak);
+        EXPECT_EQ (processor->meterOutput.load(), processor->meterInput.load());
+        EXPECT_EQ (processor->meterGainReduction.load(), 0.0f);
+    }
+    // one kept sample in eight at 48 kHz, two blocks of 512
+    EXPECT_EQ (processor->tunerFeed.fifo.getNumReady(), 128);
+
+    // bypass froze every state: the path continues as if the bypassed blocks had never come
+    processor->bypassed = false;
+    processor->tunerEnabled = false;
+    auto uninterrupted = makeProcessor (1, 2);
+    prepare (*uninterrupted, rate, 512);
+    run (*uninterrupted, 0);
+    EXPECT_EQ (firstDifference (channelOf (run (*processor, 3), 0), channelOf (run (*uninterrupted, 3), 0)), -1);
+}
+
+TEST (BlockProcessing, TunerMuteSilencesTheOutputWhileThePathKeepsRunning)
+{
+    const int blockSize = 480;
+    const auto bass = testsignals::bassLine (rate, 50 * blockSize, 0.6f);
+
+    auto tuning = makeProcessor (1, 2);
+    auto playing = makeProcessor (1, 2);
+    prepare (*tuning, rate, blockSize);
+    prepare (*playing, rate, blockSize);
+    tuning->tunerEnabled = true;
+
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 50; ++block)
+    {
+        SCOPED_TRACE (block);
+        if (block == 25)
+            tuning->muteWhileTuning = false;
+
+        auto tuned = blockOf (bass, block * blockSize, blockSize);
+        auto played = blockOf (bass, block * blockSize, blockSize);
+        tuning->processBlock (tuned, midi);
+        playing->processBlock (played, midi);
+
+        if (block < 25)
+        {
+            EXPECT_TRUE (isSilent (channelOf (tuned, 0)) && isSilent (channelOf (tuned, 1)));
+            EXPECT_EQ (tuning->meterOutput.load(), 0.0f);
+            EXPECT_GT (tuning->meterInput.load(), 0.0f);
+            EXPECT_EQ (tuning->meterInput.load(), playing->meterInput.load());
+            EXPECT_EQ (tuning->meterGainReduction.load(), playing->meterGainReduction.load());
+        }
+        else
+        {
+            // no restart: the output is the one the path would have given all along
+            EXPECT_EQ (firstDifference (channelOf (tuned, 0), channelOf (played, 0)), -1);
+            EXPECT_EQ (firstDifference (channelOf (tuned, 1), channelOf (played, 1)), -1);
+        }
+    }
+    EXPECT_GT (playing->meterGainReduction.load(), 0.0f);
+}
+
+TEST (BlockProcessing, AnEmptyBlockPublishesZeroMetersAndAdvancesNothing)
+{
+    const auto bass = testsignals::bassLine (rate, 1024, 0.7f);
+
+    for (const bool bypassed : { false, true })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "processing");
+        auto processor = makeProcessor (1, 2);
+        auto without = makeProcessor (1, 2);
+        prepare (*processor, rate, 512);
+        prepare (*without, rate, 512);
+        processor->bypassed = bypassed;
+        without->bypassed = bypassed;
+        juce::MidiBuffer midi;
+
+        auto first = blockOf (bass, 0, 512);
+        processor->processBlock (first, midi);
+        first = blockOf (bass, 0, 512);
+        without->processBlock (first, midi);
+        ASSERT_GT (processor->meterOutput.load(), 0.0f);
+
+        juce::AudioBuffer<float> empty (2, 0);
+        processor->processBlock (empty, midi);
+        EXPECT_EQ (processor->meterInput.load(), 0.0f);
+        EXPECT_EQ (processor->meterOutput.load(), 0.0f);
+        EXPECT_EQ (processor->meterGainReduction.load(), 0.0f);
+
+        auto next = blockOf (bass, 512, 512);
+        auto reference = blockOf (bass, 512, 512);
+        processor->processBlock (next, midi);
+        without->processBlock (reference, midi);
+        EXPECT_EQ (firstDifference (channelOf (next, 0), channelOf (reference, 0)), -1);
+    }
+}
+
+TEST (BlockProcessing, GrindAtZeroLeavesTheGrindChainsIdle)
+{
+    const Channels bass{ testsignals::bassLine (rate, 24000, 0.6f) };
+    const auto run = [&] (const juce::StringArray& settings)
+    {
+        auto processor = makeProcessor (1, 2, settings);
+        prepare (*processor, rate, 512);
+        auto output = process (*processor, bass, 512);
+        return std::make_pair (std::move (processor), std::move (output));
+    };
+
+    const auto [atZero, atZeroOutput] = run ({ "grind=0" });
+    const auto [switchedOff, switchedOffOutput] = run ({ "grindOn=0" });
+    const auto [low, lowOutput] = run ({ "grind=0.5" });
+
+    EXPECT_TRUE (isIdle (atZero->grindChains[0]) && isIdle (atZero->grindChains[1]));
+    EXPECT_FALSE (isIdle (low->grindChains[0]));
+    EXPECT_EQ (firstDifference (atZeroOutput[0], switchedOffOutput[0]), -1);
+    EXPECT_NE (firstDifference (lowOutput[0], atZeroOutput[0]), -1);
+}
+
+TEST (BlockProcessing, GrindSwitchedBackOnStartsFromClearStates)
+{
+    const auto bass = testsignals::bassLine (rate, 3 * 12000, 0.6f);
+    auto a = makeProcessor (1, 2, { "grind=8" });
+    auto b = makeProcessor (1, 2, { "grind=8" });
+    prepare (*a, rate, 480);
+    prepare (*b, rate, 480);
+
+    const auto part = [&] (KeldorBassProcessor& processor, int index, const char* setting)
+    {
+        offline::applyAssignments (processor, { setting });
+        return process (processor, { slice (bass, (size_t) index * 12000, (size_t) index * 12000 + 12000) }, 480);
+    };
+
+    part (*a, 0, "grindOn=1");
+    part (*b, 0, "grindOn=1");
+    part (*a, 1, "grindOn=0");
+    part (*b, 1, "grindOn=0");
+    ASSERT_FALSE (isIdle (b->grindChains[0])); // the pause keeps what the chains last held
+
+    // a different leftover in one of them must not be heard once grind returns
+    for (auto& section : a->grindChains[0].sections)
+        section.s1 = 0.25;
+    a->grindChains[0].dcBlocker.lastOutput = 0.5f;
+
+    const auto resumedA = part (*a, 2, "grindOn=1");
+    const auto resumedB = part (*b, 2, "grindOn=1");
+    EXPECT_EQ (firstDifference (resumedA[0], resumedB[0]), -1);
+}
+
+TEST (BlockProcessing, AHotSustainedSignalStaysFiniteAndAudible)
+{
+    const int length = (int) (3 * rate);
+    auto hot = testsignals::sine (41.2, rate, length, 0.9f);
+    for (int start = 0; start < length; start += (int) (0.5 * rate))
+    {
+        const auto pick = testsignals::pluck (82.4, rate, (int) (0.2 * rate), 1.0f, 0x1234u + (uint32_t) start);
+        for (size_t i = 0; i < pick.size() && start + (int) i < length; ++i)
+            hot[(size_t) start + i] += pick[i];
+    }
+
+    auto processor = makeProcessor (1, 2, { "ampDrive=10", "input=24", "grind=10", "comp=10" });
+    prepare (*processor, rate, 512);
+    const auto driven = process (*processor, { hot }, 512);
+
+    // afterwards a quiet line at unity input gain still comes through
+    offline::applyAssignments (*processor, { "input=0" });
+    const auto after = process (*processor, { testsignals::bassLine (rate, length, 0.1f) }, 512);
+
+    for (const auto* output : { &driven, &after })
+    {
+        for (const auto& channel : *output)
+        {
+            ASSERT_TRUE (allFinite (channel));
+            for (size_t from = 0; from + 2048 <= channel.size(); from += 2048)
+                ASSERT_GT (testsignals::levelDb (slice (channel, from, from + 2048), 0), -60.0) << "window at " << from;
+        }
+    }
+}
+
+TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessing)
+{
+    // amplitudes from far below the clipper's knee to beyond the point where its power overflows
+    auto input = testsignals::noise (40 * maxOversampledRun + 37, 1.0f);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] *= (float) std::pow (10.0, -3.0 + 4.5 * (double) i / (double) input.size());
+
+    for (const float drive : { 0.0f, 5.0f, 10.0f })
+    {
+        for (const bool withGrind : { false, true })
+        {
+            SCOPED_TRACE (juce::String ("drive ") + juce::String (drive) + (withGrind ? ", grind" : ""));
+            AmpSettings ampSettings;
+            ampSettings.drive = drive;
+            ampSettings.bass = applyBassTaper (8.5f);
+            GrindSettings grindSettings;
+            grindSettings.amount = 5.0f;
+
+            AmpChain amp, ampReference;
+            GrindChain grind, grindReference;
+            for (auto* chain : { &amp, &ampReference })
+            {
+                chain->prepare (rate);
+                chain->update (ampSettings);
+            }
+            for (auto* chain : { &grind, &grindReference })
+            {
+                chain->prepare (rate);
+                chain->update (grindSettings);
+            }
+
+            auto output = input;
+            std::vector<float> expected;
+            for (size_t pos = 0; pos < input.size(); pos += maxOversampledRun)
+            {
+                const auto n = std::min ((size_t) maxOversampledRun, input.size() - pos);
+                runChains (amp, withGrind ? &grind : nullptr, output.data() + pos, (int) n);
+                for (size_t i = pos; i < pos + n; ++i)
+                {
+                    float y = ampReference.processSample (input[i]);
+                    if (withGrind)
+                        y += grindReference.processSample (input[i]);
+                    expected.push_back (y);
+                }
+            }
+            EXPECT_EQ (firstDifference (output, expected), -1);
+        }
+    }
+}
