@@ -92,6 +92,10 @@ TEST (PresetReference, ReadFromTheFileAsWritten)
           false, 1 },
         { "values that are no numbers", "<PARAM id=\"comp\" value=\"nan\"/><PARAM id=\"grind\" value=\"inf\"/>", false,
           0 },
+        { "a missing value is referenced as 0, as it loads", "<PARAM id=\"comp\"/>", false, 1 },
+        { "tag names in any case", "<param id=\"comp\" value=\"3.0\"/>", false, 1 },
+        // Kept, though no parameter has these IDs: the gains are told apart exactly.
+        { "IDs compared exactly", "<PARAM id=\"Input\" value=\"5\"/><PARAM id=\"COMP\" value=\"5\"/>", false, 2 },
     };
 
     for (const auto& c : cases)
@@ -111,6 +115,36 @@ TEST (PresetReference, ReadFromTheFileAsWritten)
     setPlainValue (processor, "comp", 0.0f);
     setPlainValue (processor, "cab", 1.0f);
     EXPECT_FALSE (processor.isPresetModified());
+}
+
+TEST (PresetReference, MoreThanSixThousandthsCounts)
+{
+    TemporaryAppData appData;
+    struct Case
+    {
+        const char* fileValue; // loads as 5.0
+        float moveTo;
+        bool modified;
+    };
+    const Case cases[] = {
+        { "5.0045", 5.01f, false }, // 0.0055 away
+        { "5.0035", 5.01f, true },  // 0.0065 away
+        { "4.9955", 4.99f, false }, // 0.0055 away
+        { "4.9965", 4.99f, true },  // 0.0065 away
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fileValue);
+        TemporaryAppData::write (appData.presetFolder().getChildFile ("Near.dravok"),
+                                 presetOf ("<PARAM id=\"comp\" value=\"" + juce::String (c.fileValue) + "\"/>"));
+        KeldorBassProcessor processor;
+        ASSERT_TRUE (processor.loadUserPreset ("Near"));
+        ASSERT_EQ (plainValue (processor, "comp"), 5.0f);
+        EXPECT_FALSE (processor.isPresetModified());
+        setPlainValue (processor, "comp", c.moveTo);
+        EXPECT_EQ (processor.isPresetModified(), c.modified);
+    }
 }
 
 TEST (PresetReference, ALaterValueReplacesAnEarlierOneInItsPlace)
