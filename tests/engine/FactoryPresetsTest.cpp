@@ -60,6 +60,8 @@ TEST (FactoryPresets, FreshProcessorHoldsTheDefaultProgram)
 
 TEST (FactoryPresets, EveryProgramSetsItsRowAndLeavesTheGains)
 {
+    // Any read of the user preset's file stays out of the home folder.
+    TemporaryAppData appData;
     KeldorBassProcessor processor;
     for (int i = 0; i < 6; ++i)
     {
@@ -84,6 +86,8 @@ TEST (FactoryPresets, EveryProgramSetsItsRowAndLeavesTheGains)
 
 TEST (FactoryPresets, ChoosingTheCurrentProgramAgainUndoesKnobChanges)
 {
+    // Any read of the user preset's file stays out of the home folder.
+    TemporaryAppData appData;
     KeldorBassProcessor processor;
     processor.setCurrentProgram (4);
     setPlainValue (processor, "grind", 2.0f);
