@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define DRAVOK_PAIRED_SECTIONS 1
+#else
+#define DRAVOK_PAIRED_SECTIONS 0
+#endif
+
 namespace
 {
 constexpr int subBlockLength = 32;
@@ -71,6 +78,97 @@ void runAmp (AmpChain& amp, const float* samples, float* wet, int numSamples) no
     }
 }
 
+#if DRAVOK_PAIRED_SECTIONS
+/** Pairs of sections, one of each chain, in the two lanes of SSE2 registers: each lane does the very arithmetic
+    of Biquad::processSample, rounding to float between sections as the scalar code does. */
+template <int count>
+struct SectionPairs
+{
+    SectionPairs (Biquad* first, const int* firstOrder, Biquad* second, const int* secondOrder) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            targets[k][0] = first + firstOrder[k];
+            targets[k][1] = second + secondOrder[k];
+            const Biquad& a = *targets[k][0];
+            const Biquad& b = *targets[k][1];
+            b0[k] = _mm_set_pd (b.b0, a.b0);
+            b1[k] = _mm_set_pd (b.b1, a.b1);
+            b2[k] = _mm_set_pd (b.b2, a.b2);
+            a1[k] = _mm_set_pd (b.a1, a.a1);
+            a2[k] = _mm_set_pd (b.a2, a.a2);
+            s1[k] = _mm_set_pd (b.s1, a.s1);
+            s2[k] = _mm_set_pd (b.s2, a.s2);
+        }
+    }
+
+    ~SectionPairs()
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            _mm_storel_pd (&targets[k][0]->s1, s1[k]);
+            _mm_storeh_pd (&targets[k][1]->s1, s1[k]);
+            _mm_storel_pd (&targets[k][0]->s2, s2[k]);
+            _mm_storeh_pd (&targets[k][1]->s2, s2[k]);
+        }
+    }
+
+    /** Both lanes through all their sections; inputs and results are floats widened to double. */
+    __m128d process (__m128d x) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const __m128d y = _mm_add_pd (_mm_mul_pd (b0[k], x), s1[k]);
+            s1[k] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (b1[k], x), _mm_mul_pd (a1[k], y)), s2[k]);
+            s2[k] = _mm_sub_pd (_mm_mul_pd (b2[k], x), _mm_mul_pd (a2[k], y));
+            x = _mm_cvtps_pd (_mm_cvtpd_ps (y));
+        }
+        return x;
+    }
+
+    __m128d b0[count], b1[count], b2[count], a1[count], a2[count], s1[count], s2[count];
+    Biquad* targets[count][2];
+};
+
+constexpr int ampHeadPaired[] = { 0, 1, 2, 3 };
+constexpr int ampTailPaired[] = { 5, 6, 7, 8, 9 };
+
+void runAmpAndGrind (AmpChain& amp, GrindChain& grind, const float* samples, float* result, int numSamples) noexcept
+{
+    float wet[maxOversampledRun];
+    float grit[maxOversampledRun];
+
+    {
+        SectionPairs<4> heads (amp.sections, ampHeadPaired, grind.sections, grindHead);
+        SectionRun<1> lastAmpHead (amp.sections, { 4 });
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const __m128d y = heads.process (_mm_set1_pd ((double) samples[j]));
+            wet[j] = lastAmpHead.processSample ((float) _mm_cvtsd_f64 (y)) * amp.driveGain;
+            grit[j] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.driveGain;
+        }
+    }
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        wet[j] = clipSample (amp, wet[j]);
+        grit[j] = std::tanh (1.4f * GrindChain::shape (grit[j]));
+    }
+
+    auto blocker = grind.dcBlocker;
+    SectionPairs<5> tails (amp.sections, ampTailPaired, grind.sections, grindTail);
+    SectionRun<2> lastAmpTail (amp.sections, { 10, 11 });
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float g = blocker.processSample (grit[j]) * grind.makeupGain;
+        const __m128d y = tails.process (_mm_set_pd ((double) g, (double) wet[j]));
+        const float a = lastAmpTail.processSample ((float) _mm_cvtsd_f64 (y));
+        result[j] = ((1.0f - amp.mix) * samples[j] + (a * amp.level) * amp.mix) * amp.outputGain +
+                    (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.level;
+    }
+    grind.dcBlocker = blocker;
+}
+#else
 /** The grind chain's result for the run of samples, added to output. */
 void addGrind (GrindChain& grind, const float* samples, float* output, int numSamples) noexcept
 {
@@ -92,6 +190,7 @@ void addGrind (GrindChain& grind, const float* samples, float* output, int numSa
             output[j] + sections.processSample (blocker.processSample (grit[j]) * grind.makeupGain) * grind.level;
     grind.dcBlocker = blocker;
 }
+#endif
 } // namespace
 
 void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples) noexcept
@@ -99,9 +198,17 @@ void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples
     jassert (numSamples <= maxOversampledRun);
     float result[maxOversampledRun];
 
-    runAmp (amp, samples, result, numSamples);
-    if (grind != nullptr)
+    if (grind == nullptr)
+        runAmp (amp, samples, result, numSamples);
+    else
+#if DRAVOK_PAIRED_SECTIONS
+        runAmpAndGrind (amp, *grind, samples, result, numSamples);
+#else
+    {
+        runAmp (amp, samples, result, numSamples);
         addGrind (*grind, samples, result, numSamples);
+    }
+#endif
 
     std::copy (result, result + numSamples, samples);
 }
