@@ -77,8 +77,6 @@ void processBlocks (benchmark::State& state, Case c)
 
     state.counters["x_realtime"] =
         benchmark::Counter (c.blockSize / c.sampleRate, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["ns_per_sample"] = benchmark::Counter (
-        (double) c.blockSize * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 const int registered = []

@@ -133,6 +133,7 @@ struct SectionPairs
 constexpr int ampHeadPaired[] = { 0, 1, 2, 3 };
 constexpr int ampTailPaired[] = { 5, 6, 7, 8, 9 };
 
+/** Both chains over a run: their sections in pairs, the amplifier's sections without a partner alone. */
 void runAmpAndGrind (AmpChain& amp, GrindChain& grind, const float* samples, float* result, int numSamples) noexcept
 {
     float wet[maxOversampledRun];

@@ -9,5 +9,6 @@ inline constexpr int maxOversampledRun = 128;
 /** Runs up to maxOversampledRun oversampled samples in place through the amplifier chain and, unless grind is
     null, adds the grind chain's result for the same input. Bit for bit the same as
     amp.processSample (x) + grind->processSample (x) on each sample in turn, but computed stage by stage so that
-    the library calls of the non-linearities of successive samples overlap instead of waiting for one another. */
+    the library calls of the non-linearities of successive samples overlap instead of waiting for one another,
+    and with the sections of the two chains side by side in vector lanes where the processor has them. */
 void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples) noexcept;
