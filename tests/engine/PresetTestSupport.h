@@ -5,17 +5,18 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdlib>
+#include <stdexcept>
+
 /** A temporary folder standing in for both application-data folders while it lives. */
 struct TemporaryAppData
 {
     TemporaryAppData()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("dravok-test", "", false))
+        : root (makeUniqueFolder())
         , user (root.getChildFile ("user"))
         , common (root.getChildFile ("common"))
         , folders (user, common)
     {
-        root.createDirectory();
     }
 
     ~TemporaryAppData() { root.deleteRecursively(); }
@@ -35,6 +36,19 @@ struct TemporaryAppData
 
     juce::File root, user, common;
     SpecialFolders::ScopedOverride folders;
+
+private:
+    // Test processes run in parallel: each folder is created atomically under its own name.
+    static juce::File makeUniqueFolder()
+    {
+        auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                        .getChildFile ("dravok-test-XXXXXX")
+                        .getFullPathName()
+                        .toStdString();
+        if (mkdtemp (path.data()) == nullptr)
+            throw std::runtime_error ("cannot create a temporary folder");
+        return juce::File (path);
+    }
 };
 
 /** The plain value of a parameter as the processor's own range gives it. */
