@@ -80,13 +80,17 @@ public:
     std::atomic<bool> tunerEnabled { false };
     std::atomic<bool> muteWhileTuning { true };
 
+    /** Four times oversampling around the amplifier and grind chains; built by prepareToPlay. */
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    /** Decimated input samples for the window's tuner. */
     TunerFeed tunerFeed;
     CompressorStage compressorStage;
+    /** One per channel, as are the grind chains and the scoop and cabinet filters. */
     AmpChain ampChains[2];
     GrindChain grindChains[2];
     ScoopCabFilters scoopCabFilters[2];
 
+    /** Linear control smoothers, set from rawParameters at every sub-block of at most 32 samples. */
     juce::SmoothedValue<float> smoothedComp;
     juce::SmoothedValue<float> smoothedDrive;
     juce::SmoothedValue<float> smoothedPresence;
@@ -98,6 +102,7 @@ public:
     juce::SmoothedValue<float> smoothedScoop;
     juce::SmoothedValue<float> smoothedCab;
 
+    /** The grind chains ran in the previous sub-block. */
     bool grindWasActive = true;
 
     std::atomic<float>* rawParameters[numParameters] {};
