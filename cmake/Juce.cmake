@@ -25,7 +25,11 @@ set(DRAVOK_JUCE_DEFINITIONS
     JUCE_USE_OGGVORBIS=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
-    JUCE_STRICT_REFCOUNTEDPOINTER=1)
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    # processBlock flushes denormals for the whole call; the dsp module's own snapping of
+    # tiny oversampler states after every call would make the output depend on how the
+    # host cuts its blocks.
+    JUCE_DSP_ENABLE_SNAP_TO_ZERO=0)
 
 # Debian's tree links the system zlib, libpng and libjpeg instead of bundled copies.
 find_package(ZLIB REQUIRED)

@@ -1,13 +1,10 @@
 #include "tests/window/TestDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <cstdlib>
 #include <unistd.h>
-
-// libXtst ships without its development header here; these are its stable entry points.
-extern "C" int XTestFakeMotionEvent (Display*, int screen, int x, int y, unsigned long delay);
-extern "C" int XTestFakeButtonEvent (Display*, unsigned int button, Bool isPress, unsigned long delay);
 
 namespace
 {
