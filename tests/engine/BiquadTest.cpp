@@ -1,6 +1,7 @@
 #include "engine/Biquad.h"
 #include "engine/DcBlocker.h"
 #include "tests/TestSignals.h"
+#include "tests/engine/SectionPrototype.h"
 
 #include <gtest/gtest.h>
 
@@ -10,77 +11,44 @@ using namespace testsignals;
 
 namespace
 {
-enum class Design
+/** A section as the tests ask for it: a design and the rate it is designed at. */
+struct Request
 {
-    lowPass,
-    highPass,
-    peak,
-    lowShelf,
-    highShelf
-};
-
-struct Spec
-{
-    Design design;
+    SectionShape design;
     double sampleRate, frequency, qOrSlope, gainDb;
 };
 
-Biquad designed (const Spec& s)
+Biquad designed (const Request& s)
 {
     Biquad f;
     switch (s.design)
     {
-    case Design::lowPass:
+    case SectionShape::lowPass:
         f.setLowPass (s.sampleRate, s.frequency, s.qOrSlope);
         break;
-    case Design::highPass:
+    case SectionShape::highPass:
         f.setHighPass (s.sampleRate, s.frequency, s.qOrSlope);
         break;
-    case Design::peak:
+    case SectionShape::peak:
         f.setPeak (s.sampleRate, s.frequency, s.qOrSlope, s.gainDb);
         break;
-    case Design::lowShelf:
+    case SectionShape::lowShelf:
         f.setLowShelf (s.sampleRate, s.frequency, s.gainDb, s.qOrSlope);
         break;
-    case Design::highShelf:
+    case SectionShape::highShelf:
         f.setHighShelf (s.sampleRate, s.frequency, s.gainDb, s.qOrSlope);
         break;
     }
     return f;
 }
 
-// The analogue prototypes behind the cookbook designs, taken through the bilinear transform with the
-// frequency warped so that the prototype's unit frequency lands on f0.
-double prototypeDb (const Spec& s, double f0, double f)
+/** The prototype's response at f for the design s with its frequency moved to f0 (where it is clamped). */
+double prototypeDb (const Request& s, double f0, double f)
 {
-    const std::complex<double> p (0.0, std::tan (pi * f / s.sampleRate) / std::tan (pi * f0 / s.sampleRate));
-    const double A = std::pow (10.0, s.gainDb / 40.0);
-    const double q = s.qOrSlope;
-    const double shelfQ = 1.0 / std::sqrt ((A + 1.0 / A) * (1.0 / q - 1.0) + 2.0);
-    std::complex<double> h;
-
-    switch (s.design)
-    {
-    case Design::lowPass:
-        h = 1.0 / (p * p + p / q + 1.0);
-        break;
-    case Design::highPass:
-        h = p * p / (p * p + p / q + 1.0);
-        break;
-    case Design::peak:
-        h = (p * p + p * (A / q) + 1.0) / (p * p + p / (A * q) + 1.0);
-        break;
-    case Design::lowShelf:
-        h = A * (p * p + std::sqrt (A) / shelfQ * p + A) / (A * p * p + std::sqrt (A) / shelfQ * p + 1.0);
-        break;
-    case Design::highShelf:
-        h = A * (A * p * p + std::sqrt (A) / shelfQ * p + 1.0) / (p * p + std::sqrt (A) / shelfQ * p + A);
-        break;
-    }
-    return toDb (std::abs (h));
+    return testsignals::prototypeDb (SectionDesign{ s.design, f0, s.qOrSlope, s.gainDb }, s.sampleRate, f);
 }
 
-double measuredDb (const Spec& s, double f)
+double measuredDb (const Request& s, double f)
 {
     auto filter = designed (s);
     return responseDb ([&] (float x) { return filter.processSample (x); }, f, s.sampleRate);
@@ -101,49 +69,53 @@ TEST (Biquad, NamedPointsOfEachDesign)
     struct Case
     {
         const char* what;
-        Spec spec;
+        Request request;
         double frequency, expectedDb, toleranceDb;
     };
     const Case cases[] = {
-        { "low-pass Q 0.707 at f0", { Design::lowPass, 48000, 1000, 0.70710678, 0 }, 1000, -3.0103, 0.002 },
-        { "low-pass Q 2 at f0", { Design::lowPass, 48000, 1000, 2.0, 0 }, 1000, 6.0206, 0.002 },
-        { "low-pass pass band", { Design::lowPass, 48000, 5000, 0.707, 0 }, 50, 0.0, 0.002 },
-        { "high-pass Q 0.707 at f0", { Design::highPass, 44100, 250, 0.70710678, 0 }, 250, -3.0103, 0.002 },
-        { "high-pass pass band", { Design::highPass, 44100, 50, 0.707, 0 }, 15000, 0.0, 0.002 },
-        { "peak boost at f0", { Design::peak, 48000, 1000, 1.5, 9.0 }, 1000, 9.0, 0.002 },
-        { "peak cut at f0", { Design::peak, 192000, 724, 2.7, -32.0 }, 724, -32.0, 0.005 },
-        { "peak far from f0", { Design::peak, 48000, 1000, 1.5, 9.0 }, 20, 0.0, 0.01 },
-        { "low shelf plateau", { Design::lowShelf, 48000, 2000, 1.0, 12.0 }, 20, 12.0, 0.01 },
-        { "low shelf at f0 is half the gain", { Design::lowShelf, 48000, 2000, 0.5, 12.0 }, 2000, 6.0, 0.002 },
-        { "low shelf above", { Design::lowShelf, 48000, 100, 1.0, 12.0 }, 15000, 0.0, 0.01 },
-        { "high shelf plateau", { Design::highShelf, 48000, 200, 1.0, -15.0 }, 20000, -15.0, 0.01 },
-        { "high shelf at f0 is half the gain", { Design::highShelf, 48000, 6000, 1.0, -15.0 }, 6000, -7.5, 0.002 },
-        { "high shelf below", { Design::highShelf, 48000, 6000, 1.0, -15.0 }, 40, 0.0, 0.01 },
-        { "peak at 0 dB is flat", { Design::peak, 48000, 480, 1.0, 0.0 }, 480, 0.0, 1e-4 },
-        { "low shelf at 0 dB is flat", { Design::lowShelf, 48000, 171, 0.4, 0.0 }, 100, 0.0, 1e-4 },
-        { "high shelf at 0 dB is flat", { Design::highShelf, 48000, 6000, 1.0, 0.0 }, 12000, 0.0, 1e-4 },
+        { "low-pass Q 0.707 at f0", { SectionShape::lowPass, 48000, 1000, 0.70710678, 0 }, 1000, -3.0103, 0.002 },
+        { "low-pass Q 2 at f0", { SectionShape::lowPass, 48000, 1000, 2.0, 0 }, 1000, 6.0206, 0.002 },
+        { "low-pass pass band", { SectionShape::lowPass, 48000, 5000, 0.707, 0 }, 50, 0.0, 0.002 },
+        { "high-pass Q 0.707 at f0", { SectionShape::highPass, 44100, 250, 0.70710678, 0 }, 250, -3.0103, 0.002 },
+        { "high-pass pass band", { SectionShape::highPass, 44100, 50, 0.707, 0 }, 15000, 0.0, 0.002 },
+        { "peak boost at f0", { SectionShape::peak, 48000, 1000, 1.5, 9.0 }, 1000, 9.0, 0.002 },
+        { "peak cut at f0", { SectionShape::peak, 192000, 724, 2.7, -32.0 }, 724, -32.0, 0.005 },
+        { "peak far from f0", { SectionShape::peak, 48000, 1000, 1.5, 9.0 }, 20, 0.0, 0.01 },
+        { "low shelf plateau", { SectionShape::lowShelf, 48000, 2000, 1.0, 12.0 }, 20, 12.0, 0.01 },
+        { "low shelf at f0 is half the gain", { SectionShape::lowShelf, 48000, 2000, 0.5, 12.0 }, 2000, 6.0, 0.002 },
+        { "low shelf above", { SectionShape::lowShelf, 48000, 100, 1.0, 12.0 }, 15000, 0.0, 0.01 },
+        { "high shelf plateau", { SectionShape::highShelf, 48000, 200, 1.0, -15.0 }, 20000, -15.0, 0.01 },
+        { "high shelf at f0 is half the gain",
+          { SectionShape::highShelf, 48000, 6000, 1.0, -15.0 },
+          6000,
+          -7.5,
+          0.002 },
+        { "high shelf below", { SectionShape::highShelf, 48000, 6000, 1.0, -15.0 }, 40, 0.0, 0.01 },
+        { "peak at 0 dB is flat", { SectionShape::peak, 48000, 480, 1.0, 0.0 }, 480, 0.0, 1e-4 },
+        { "low shelf at 0 dB is flat", { SectionShape::lowShelf, 48000, 171, 0.4, 0.0 }, 100, 0.0, 1e-4 },
+        { "high shelf at 0 dB is flat", { SectionShape::highShelf, 48000, 6000, 1.0, 0.0 }, 12000, 0.0, 1e-4 },
     };
 
     for (const auto& c : cases)
-        EXPECT_NEAR (measuredDb (c.spec, c.frequency), c.expectedDb, c.toleranceDb) << c.what;
+        EXPECT_NEAR (measuredDb (c.request, c.frequency), c.expectedDb, c.toleranceDb) << c.what;
 }
 
 TEST (Biquad, FollowsTheAnaloguePrototypeAcrossTheBand)
 {
-    const Spec specs[] = {
-        { Design::lowPass, 48000, 1000, 0.54, 0 },
-        { Design::lowPass, 176400, 4815.53, 0.719942, 0 },
-        { Design::highPass, 48000, 581, 0.7071, 0 },
-        { Design::peak, 48000, 1800, 1.0, -2.4 },
-        { Design::peak, 176400, 1829.68, 0.141794, 24.0 },
-        { Design::lowShelf, 176400, 18.6984, 0.926218, -22.128 },
-        { Design::lowShelf, 48000, 205.943, 1.14313, 27.0 },
-        { Design::highShelf, 176400, 5928.98, 0.30217, 4.4 },
-        { Design::highShelf, 48000, 1938.72, 0.482857, -20.6 },
+    const Request requests[] = {
+        { SectionShape::lowPass, 48000, 1000, 0.54, 0 },
+        { SectionShape::lowPass, 176400, 4815.53, 0.719942, 0 },
+        { SectionShape::highPass, 48000, 581, 0.7071, 0 },
+        { SectionShape::peak, 48000, 1800, 1.0, -2.4 },
+        { SectionShape::peak, 176400, 1829.68, 0.141794, 24.0 },
+        { SectionShape::lowShelf, 176400, 18.6984, 0.926218, -22.128 },
+        { SectionShape::lowShelf, 48000, 205.943, 1.14313, 27.0 },
+        { SectionShape::highShelf, 176400, 5928.98, 0.30217, 4.4 },
+        { SectionShape::highShelf, 48000, 1938.72, 0.482857, -20.6 },
     };
     const double frequencies[] = { 30, 100, 300, 1000, 3000, 10000, 20000 };
 
-    for (const auto& s : specs)
+    for (const auto& s : requests)
         for (const auto f : frequencies)
             EXPECT_NEAR (measuredDb (s, f), prototypeDb (s, s.frequency, f), 0.01)
                 << "design " << (int) s.design << " f0 " << s.frequency << " at " << f << " Hz";
@@ -153,13 +125,15 @@ TEST (Biquad, FrequenciesAreClampedTo5HzAnd045TimesTheRate)
 {
     struct Case
     {
-        Spec asked;
+        Request asked;
         double usedFrequency;
     };
     const Case cases[] = {
-        { { Design::lowPass, 44100, 30000, 0.707, 0 }, 19845 }, { { Design::highPass, 44100, 30000, 0.707, 0 }, 19845 },
-        { { Design::highPass, 1000, 2, 0.707, 0 }, 5 },         { { Design::peak, 1000, 1, 2.0, 6.0 }, 5 },
-        { { Design::highShelf, 1000, 600, 1.0, -12.0 }, 450 },
+        { { SectionShape::lowPass, 44100, 30000, 0.707, 0 }, 19845 },
+        { { SectionShape::highPass, 44100, 30000, 0.707, 0 }, 19845 },
+        { { SectionShape::highPass, 1000, 2, 0.707, 0 }, 5 },
+        { { SectionShape::peak, 1000, 1, 2.0, 6.0 }, 5 },
+        { { SectionShape::highShelf, 1000, 600, 1.0, -12.0 }, 450 },
     };
 
     for (const auto& c : cases)
