@@ -1,5 +1,6 @@
 #include "engine/AmpChain.h"
 #include "tests/TestSignals.h"
+#include "tests/engine/ChainTestSupport.h"
 #include "tests/engine/SectionPrototype.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@ using namespace testsignals;
 
 namespace
 {
-constexpr double baseRate = 44100.0;
-constexpr double rate = 4.0 * baseRate;
-
 AmpSettings knobs (float drive, float presence, float bass, float treble)
 {
     AmpSettings s;
@@ -25,17 +23,9 @@ AmpSettings knobs (float drive, float presence, float bass, float treble)
     return s;
 }
 
-AmpChain preparedChain (const AmpSettings& settings)
-{
-    AmpChain chain;
-    chain.prepare (baseRate);
-    chain.update (settings);
-    return chain;
-}
-
 double chainResponseDb (const AmpSettings& settings, double frequency, float amplitude)
 {
-    auto chain = preparedChain (settings);
+    auto chain = preparedChain<AmpChain> (settings);
     return responseDb ([&] (float x) { return chain.processSample (x); }, frequency, rate, amplitude);
 }
 
@@ -70,7 +60,7 @@ TEST (AmpChain, BassTaper)
 
 TEST (AmpChain, ClipperTable)
 {
-    const auto chain = preparedChain (knobs (5.0f, 5.0f, 5.0f, 5.0f));
+    const auto chain = preparedChain<AmpChain> (knobs (5.0f, 5.0f, 5.0f, 5.0f));
     const float largest = std::numeric_limits<float>::max();
     const float infinity = std::numeric_limits<float>::infinity();
 
@@ -95,9 +85,8 @@ TEST (AmpChain, LoudInputStaysLoud)
     std::vector<double> levels;
     for (const float amplitude : { 1.0f, 100.0f, 1e4f })
     {
-        auto chain = preparedChain (settings);
-        const auto out =
-            process (sine (110.0, rate, 2 * length, amplitude), [&] (float x) { return chain.processSample (x); });
+        auto chain = preparedChain<AmpChain> (settings);
+        const auto out = run (chain, sine (110.0, rate, 2 * length, amplitude));
         levels.push_back (levelDb (out, (size_t) length));
     }
     EXPECT_GT (levels[1], levels[0] - 1.0);
@@ -106,8 +95,8 @@ TEST (AmpChain, LoudInputStaysLoud)
 
 TEST (AmpChain, SmallSignalGainFollowsDriveAndLevel)
 {
-    const auto low = preparedChain (knobs (0.0f, 5.0f, 6.0f, 5.0f));
-    const auto high = preparedChain (knobs (10.0f, 5.0f, 6.0f, 5.0f));
+    const auto low = preparedChain<AmpChain> (knobs (0.0f, 5.0f, 6.0f, 5.0f));
+    const auto high = preparedChain<AmpChain> (knobs (10.0f, 5.0f, 6.0f, 5.0f));
     EXPECT_NEAR (low.driveGain, 0.7164f, 1e-4f);
     EXPECT_NEAR (high.driveGain, 13.055f, 1e-3f);
 
@@ -123,7 +112,7 @@ TEST (AmpChain, SmallSignalGainFollowsDriveAndLevel)
     {
         double sectionsDb = 0.0;
         for (auto section : low.sections)
-            sectionsDb += responseDb ([&] (float x) { return section.processSample (x); }, f, rate);
+            sectionsDb += sectionResponseDb (section, f);
         EXPECT_NEAR (chainResponseDb (knobs (0.0f, 5.0f, 6.0f, 5.0f), f, 1e-6f),
                      sectionsDb + 20.0 * std::log10 (0.7164) - 41.6673, 0.01)
             << f << " Hz";
@@ -157,17 +146,16 @@ TEST (AmpChain, ToneSectionsFollowTheirKnobs)
     };
     for (const auto& c : cases)
     {
-        const auto chain = preparedChain (c.settings);
+        const auto chain = preparedChain<AmpChain> (c.settings);
         EXPECT_NEAR (sectionLimitDb (chain.sections[c.section], c.nyquist), c.expectedDb, 1e-4) << c.what;
     }
 
     // the neutral sections are flat across the band, not only at their plateau
-    const auto neutral = preparedChain (knobs (5, 5, 5, 5));
+    const auto neutral = preparedChain<AmpChain> (knobs (5, 5, 5, 5));
     for (const int index : { 4, 9, 10, 11 })
         for (const double f : { 40.0, 480.0, 2000.0, 6000.0, 20000.0 })
         {
-            auto section = neutral.sections[index];
-            EXPECT_NEAR (responseDb ([&] (float x) { return section.processSample (x); }, f, rate), 0.0, 1e-4)
+            EXPECT_NEAR (sectionResponseDb (neutral.sections[index], f), 0.0, 1e-4)
                 << "section " << index << " at " << f << " Hz";
         }
 }
@@ -175,7 +163,7 @@ TEST (AmpChain, ToneSectionsFollowTheirKnobs)
 TEST (AmpChain, SectionsFollowTheVoicingAtFourTimesTheRate)
 {
     // presence 0, bass 10, treble 0: every tone section away from 0 dB, so its frequency and slope show
-    const auto chain = preparedChain (knobs (0.0f, 0.0f, 10.0f, 0.0f));
+    const auto chain = preparedChain<AmpChain> (knobs (0.0f, 0.0f, 10.0f, 0.0f));
     using S = SectionShape;
     const SectionDesign voicing[12] = {
         { S::highPass, 18.0, 0.707, 0.0 },
@@ -194,9 +182,7 @@ TEST (AmpChain, SectionsFollowTheVoicingAtFourTimesTheRate)
     for (int i = 0; i < 12; ++i)
         for (const double f : { 25.0, 180.0, 724.0, 1830.0, 4815.53, 12000.0, 40000.0 })
         {
-            auto section = chain.sections[i];
-            EXPECT_NEAR (responseDb ([&] (float x) { return section.processSample (x); }, f, rate),
-                         prototypeDb (voicing[i], rate, f), 2e-4)
+            EXPECT_NEAR (sectionResponseDb (chain.sections[i], f), prototypeDb (voicing[i], rate, f), 2e-4)
                 << "section " << i << " at " << f << " Hz";
         }
 }
@@ -209,7 +195,7 @@ TEST (AmpChain, MixAndOutputGain)
         auto settings = knobs (3.0f, 5.0f, 6.0f, 5.0f);
         settings.blend = blend;
         settings.output = output;
-        auto chain = preparedChain (settings);
+        auto chain = preparedChain<AmpChain> (settings);
         return process (in, [&] (float x) { return chain.processSample (x); });
     };
 
@@ -236,10 +222,9 @@ TEST (AmpChain, ResetRestoresAFreshChain)
 {
     const auto settings = knobs (7.0f, 6.0f, 8.8f, 4.0f);
     const auto probe = pluck (55.0, rate, 8000);
-    auto fresh = preparedChain (settings);
-    auto used = preparedChain (settings);
-    process (noise (5000), [&] (float x) { return used.processSample (x); });
+    auto fresh = preparedChain<AmpChain> (settings);
+    auto used = preparedChain<AmpChain> (settings);
+    run (used, noise (5000));
     used.reset();
-    EXPECT_EQ (process (probe, [&] (float x) { return used.processSample (x); }),
-               process (probe, [&] (float x) { return fresh.processSample (x); }));
+    EXPECT_EQ (run (used, probe), run (fresh, probe));
 }

@@ -1,5 +1,6 @@
 #include "engine/GrindChain.h"
 #include "tests/TestSignals.h"
+#include "tests/engine/ChainTestSupport.h"
 #include "tests/engine/SectionPrototype.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@ using namespace testsignals;
 
 namespace
 {
-constexpr double baseRate = 44100.0;
-constexpr double rate = 4.0 * baseRate;
-
 GrindSettings runTime (float amount, float drive = 7.0f)
 {
     GrindSettings s;
@@ -24,24 +22,12 @@ GrindSettings runTime (float amount, float drive = 7.0f)
     return s;
 }
 
-GrindChain preparedChain (const GrindSettings& settings)
-{
-    GrindChain chain;
-    chain.prepare (baseRate);
-    chain.update (settings);
-    return chain;
-}
-
-std::vector<float> run (GrindChain& chain, const std::vector<float>& in)
-{
-    return process (in, [&] (float x) { return chain.processSample (x); });
-}
 } // namespace
 
 TEST (GrindChain, LevelFollowsTheSquareOfTheAmount)
 {
     const auto in = pluck (98.0, rate, 20000, 0.5f);
-    auto full = preparedChain (runTime (10.0f));
+    auto full = preparedChain<GrindChain> (runTime (10.0f));
     const auto reference = run (full, in);
 
     // level 2 at amount 10; the run-time amount is half the grind knob, so grind 10 gives 0.5 and grind 5 0.125
@@ -50,7 +36,7 @@ TEST (GrindChain, LevelFollowsTheSquareOfTheAmount)
     };
     for (const auto& [amount, level] : cases)
     {
-        auto chain = preparedChain (runTime (amount));
+        auto chain = preparedChain<GrindChain> (runTime (amount));
         const auto out = run (chain, in);
         for (size_t n = 0; n < in.size(); ++n)
             ASSERT_NEAR (out[n], reference[n] * level / 2.0, 1e-6 * std::abs (reference[n]) + 1e-12)
@@ -60,13 +46,13 @@ TEST (GrindChain, LevelFollowsTheSquareOfTheAmount)
 
 TEST (GrindChain, SmallSignalGainFollowsDriveAndMakeUp)
 {
-    const auto runTimeChain = preparedChain (runTime (5.0f));
+    const auto runTimeChain = preparedChain<GrindChain> (runTime (5.0f));
     EXPECT_NEAR (runTimeChain.driveGain, 190.546f, 1e-3f);
     EXPECT_NEAR (runTimeChain.makeupGain, 0.213777f, 1e-6f);
 
     auto smallSignalDb = [] (float drive, double f)
     {
-        auto chain = preparedChain (runTime (5.0f, drive));
+        auto chain = preparedChain<GrindChain> (runTime (5.0f, drive));
         return responseDb ([&] (float x) { return chain.processSample (x); }, f, rate, 1e-7f);
     };
 
@@ -82,7 +68,7 @@ TEST (GrindChain, SmallSignalGainFollowsDriveAndMakeUp)
     {
         double sectionsDb = 0.0;
         for (auto section : runTimeChain.sections)
-            sectionsDb += responseDb ([&] (float x) { return section.processSample (x); }, f, rate);
+            sectionsDb += sectionResponseDb (section, f);
         EXPECT_NEAR (smallSignalDb (7.0f, f), sectionsDb + toDb (190.546 * 1.4 * 0.213777 * 0.5), 0.01) << f << " Hz";
     }
 }
@@ -107,7 +93,7 @@ TEST (GrindChain, SectionsFollowLowCutMidAndTone)
         settings.lowCut = c.lowCut;
         settings.mid = c.mid;
         settings.tone = c.tone;
-        const auto chain = preparedChain (settings);
+        const auto chain = preparedChain<GrindChain> (settings);
         const SectionDesign expected[9] = {
             { S::highPass, c.lowCutHz, 0.7071, 0.0 },
             { S::highPass, c.lowCutHz, 0.7071, 0.0 },
@@ -122,9 +108,7 @@ TEST (GrindChain, SectionsFollowLowCutMidAndTone)
         for (int i = 0; i < 9; ++i)
             for (const double f : { 100.0, 581.0, 1100.0, 1800.0, 5000.0, 12000.0 })
             {
-                auto section = chain.sections[i];
-                EXPECT_NEAR (responseDb ([&] (float x) { return section.processSample (x); }, f, rate),
-                             prototypeDb (expected[i], rate, f), 2e-4)
+                EXPECT_NEAR (sectionResponseDb (chain.sections[i], f), prototypeDb (expected[i], rate, f), 2e-4)
                     << "low cut " << c.lowCut << ", mid " << c.mid << ", tone " << c.tone << ": section " << i << " at "
                     << f << " Hz";
             }
@@ -149,7 +133,7 @@ TEST (GrindChain, ShaperSaturatesAsymmetrically)
     std::vector<double> levels;
     for (const float amplitude : { 1.0f, 1e14f, 1e20f })
     {
-        auto chain = preparedChain (runTime (10.0f));
+        auto chain = preparedChain<GrindChain> (runTime (10.0f));
         levels.push_back (levelDb (run (chain, sine (1000.0, rate, 2 * length, amplitude)), (size_t) length));
     }
     EXPECT_NEAR (levels[1], levels[0], 1.0);
@@ -159,8 +143,8 @@ TEST (GrindChain, ShaperSaturatesAsymmetrically)
 TEST (GrindChain, ResetRestoresAFreshChain)
 {
     const auto probe = pluck (41.2, rate, 8000, 0.8f);
-    auto fresh = preparedChain (runTime (5.0f));
-    auto used = preparedChain (runTime (5.0f));
+    auto fresh = preparedChain<GrindChain> (runTime (5.0f));
+    auto used = preparedChain<GrindChain> (runTime (5.0f));
     run (used, noise (5000, 0.9f));
     used.reset();
     EXPECT_EQ (run (used, probe), run (fresh, probe));
