@@ -103,6 +103,24 @@ struct Feed
     int inputs;
     size_t position = 0;
 };
+
+/** A prepared processor for one setup with its feed; failures while it lives name the setup. */
+struct Rig
+{
+    explicit Rig (const Setup& setup)
+        : trace (__FILE__, __LINE__,
+                 juce::String (setup.inputs) + " in, " + juce::String (setup.outputs) + " out, blocks of " +
+                     juce::String (setup.blockSize))
+        , processor (makePrepared (setup))
+        , feed (setup)
+    {
+    }
+
+    testing::ScopedTrace trace;
+    std::unique_ptr<KeldorBassProcessor> processor;
+    Feed feed;
+    juce::MidiBuffer midi;
+};
 } // namespace
 
 TEST (RealtimeSafety, TheCountersSeeHeapCallsAndLocks)
@@ -126,20 +144,16 @@ TEST (RealtimeSafety, ProcessBlockAllocatesNothingAndTakesNoLock)
 {
     for (const auto& setup : setups)
     {
-        SCOPED_TRACE (juce::String (setup.inputs) + " in, " + juce::String (setup.outputs) + " out, blocks of " +
-                      juce::String (setup.blockSize));
-        auto processor = makePrepared (setup);
-        Feed feed (setup);
-        juce::MidiBuffer midi;
+        Rig rig (setup);
         long allocations = 0, frees = 0, locks = 0;
 
         for (int block = 0; block < numBlocks (setup); ++block)
         {
-            moveControls (*processor, block, true);
-            feed.next();
+            moveControls (*rig.processor, block, true);
+            rig.feed.next();
 
             CallCounter counter;
-            processor->processBlock (feed.buffer, midi);
+            rig.processor->processBlock (rig.feed.buffer, rig.midi);
             allocations += counter.allocations();
             frees += counter.frees();
             locks += counter.locks();
@@ -155,19 +169,15 @@ TEST (RealtimeSafety, ProcessBlockMakesNoSystemCall)
 {
     for (const auto& setup : setups)
     {
-        SCOPED_TRACE (juce::String (setup.inputs) + " in, " + juce::String (setup.outputs) + " out, blocks of " +
-                      juce::String (setup.blockSize));
-        auto processor = makePrepared (setup);
-        Feed feed (setup);
-        juce::MidiBuffer midi;
+        Rig rig (setup);
 
         // inside the guard even the test's own work must avoid system calls: the signal is ready beforehand
         // and the controls move through the raw values the audio thread reads
         std::vector<juce::AudioBuffer<float>> blocks;
         for (int block = 0; block < 200; ++block)
         {
-            feed.next();
-            blocks.push_back (feed.buffer);
+            rig.feed.next();
+            blocks.push_back (rig.feed.buffer);
         }
 
         const auto result = runWithoutSystemCalls (
@@ -175,9 +185,9 @@ TEST (RealtimeSafety, ProcessBlockMakesNoSystemCall)
             {
                 for (int block = 0; block < numBlocks (setup); ++block)
                 {
-                    moveControls (*processor, block, false);
+                    moveControls (*rig.processor, block, false);
                     auto& buffer = blocks[(size_t) block % blocks.size()];
-                    processor->processBlock (buffer, midi);
+                    rig.processor->processBlock (buffer, rig.midi);
                 }
             });
 
