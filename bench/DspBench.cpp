@@ -30,6 +30,7 @@ std::vector<float> bassLikeNoise()
     return s;
 }
 
+// Apart from the knobs set here, the settings keep the fixed values the processor runs them with.
 AmpSettings ampSettings (float drive)
 {
     AmpSettings s;
@@ -37,18 +38,12 @@ AmpSettings ampSettings (float drive)
     s.presence = 6.0f;
     s.bass = applyBassTaper (8.5f);
     s.treble = 4.5f;
-    s.blend = 10.0f;
-    s.output = 5.0f;
     return s;
 }
 
 GrindSettings grindSettings (float grind)
 {
     GrindSettings s;
-    s.drive = 7.0f;
-    s.lowCut = 581.0f;
-    s.mid = 4.0f;
-    s.tone = 5.0f;
     s.amount = 0.5f * grind;
     return s;
 }
@@ -59,11 +54,12 @@ void perOversampledSample (benchmark::State& state, double samplesPerIteration)
         samplesPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void ampProcessSample (benchmark::State& state)
+template <typename Chain, typename Settings>
+void processSampleCost (benchmark::State& state, const Settings& settings)
 {
-    AmpChain chain;
+    Chain chain;
     chain.prepare (baseRate);
-    chain.update (ampSettings ((float) state.range (0)));
+    chain.update (settings);
     const auto input = bassLikeNoise();
 
     for (auto _ : state)
@@ -74,55 +70,44 @@ void ampProcessSample (benchmark::State& state)
         benchmark::DoNotOptimize (sum);
     }
     perOversampledSample (state, blockLength);
+}
+
+template <typename Chain, typename Settings>
+void updateCost (benchmark::State& state, const Settings (&settings)[2])
+{
+    Chain chain;
+    chain.prepare (baseRate);
+    int i = 0;
+
+    for (auto _ : state)
+    {
+        chain.update (settings[i ^= 1]);
+        benchmark::DoNotOptimize (chain);
+        benchmark::ClobberMemory();
+    }
+    perOversampledSample (state, oversampledPerUpdate);
+}
+
+void ampProcessSample (benchmark::State& state)
+{
+    processSampleCost<AmpChain> (state, ampSettings ((float) state.range (0)));
 }
 
 void grindProcessSample (benchmark::State& state)
 {
-    GrindChain chain;
-    chain.prepare (baseRate);
-    chain.update (grindSettings (7.0f));
-    const auto input = bassLikeNoise();
-
-    for (auto _ : state)
-    {
-        float sum = 0.0f;
-        for (const auto x : input)
-            sum += chain.processSample (x);
-        benchmark::DoNotOptimize (sum);
-    }
-    perOversampledSample (state, blockLength);
+    processSampleCost<GrindChain> (state, grindSettings (7.0f));
 }
 
 void ampUpdate (benchmark::State& state)
 {
-    AmpChain chain;
-    chain.prepare (baseRate);
     const AmpSettings settings[2] = { ampSettings (3.0f), ampSettings (7.0f) };
-    int i = 0;
-
-    for (auto _ : state)
-    {
-        chain.update (settings[i ^= 1]);
-        benchmark::DoNotOptimize (chain);
-        benchmark::ClobberMemory();
-    }
-    perOversampledSample (state, oversampledPerUpdate);
+    updateCost<AmpChain> (state, settings);
 }
 
 void grindUpdate (benchmark::State& state)
 {
-    GrindChain chain;
-    chain.prepare (baseRate);
     const GrindSettings settings[2] = { grindSettings (3.0f), grindSettings (7.0f) };
-    int i = 0;
-
-    for (auto _ : state)
-    {
-        chain.update (settings[i ^= 1]);
-        benchmark::DoNotOptimize (chain);
-        benchmark::ClobberMemory();
-    }
-    perOversampledSample (state, oversampledPerUpdate);
+    updateCost<GrindChain> (state, settings);
 }
 } // namespace
 

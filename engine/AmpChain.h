@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-/** Knob settings of one amplifier design, all in knob units 0..10; bass already tapered, output 5 = unity. */
+/** Knob settings of one amplifier design, all in knob units 0..10; bass already tapered, output 5 = unity.
+    The processor keeps blend and output at their defaults. */
 struct AmpSettings
 {
     float drive = 0.0f;

@@ -73,19 +73,14 @@ void KeldorBassProcessor::updateControls (int numSamples) noexcept
     const float treble = smoothedTreble.skip (numSamples);
     const float grindValue = smoothedGrind.skip (numSamples);
 
+    // blend, output and the grind's drive, low cut, mid and tone keep the fixed values the settings start with
     AmpSettings amp;
     amp.drive = drive;
     amp.presence = presence;
     amp.bass = applyBassTaper (bass);
     amp.treble = treble;
-    amp.blend = 10.0f;
-    amp.output = 5.0f;
 
     GrindSettings grind;
-    grind.drive = 7.0f;
-    grind.lowCut = 581.0f;
-    grind.mid = 4.0f;
-    grind.tone = 5.0f;
     grind.amount = 0.5f * grindValue;
 
     const float currentAmp[] = { drive, presence, bass, treble };

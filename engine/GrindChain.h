@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-/** Settings of one grind design: drive, low cut in Hz, mid (5 = neutral), tone 0..10, amount 0..10. */
+/** Settings of one grind design: drive, low cut in Hz, mid (5 = neutral), tone 0..10, amount 0..10.
+    The processor sets only the amount; the rest keep their defaults. */
 struct GrindSettings
 {
     float drive = 7.0f;
