@@ -10,10 +10,7 @@
 namespace
 {
 const juce::Colour ampAccent{ 0xff58c4b4 };
-const juce::Colour darkInk{ 0xff1a1917 };
 const juce::Colour lightAmber{ 0xffd4820a };
-const juce::Colour lightGreyText{ 0xff4f4b45 };
-const juce::Colour darkGreyText{ 0xff8a8d95 };
 const juce::Colour lightTextOn{ 0xffa36407 };
 const juce::Colour grindBody{ 0xff3c0b0c };
 const char* const ampScale = "0,1,2,3,4,5,6,7,8,9,10";
@@ -65,14 +62,14 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse)
     grMeter.setName ("GR meter");
     presetBox.setName ("Presets");
 
-    presetBox.setColour (juce::ComboBox::textColourId, pick (darkInk, Palette::ivory));
+    presetBox.setColour (juce::ComboBox::textColourId, pick (Palette::ink, Palette::ivory));
 
     grLabel.setText ("GR", juce::dontSendNotification);
     grLabel.setFont (KeldorLookAndFeel::makeBoldFont (11.0f));
-    grLabel.setColour (juce::Label::textColourId, pick (lightGreyText, darkGreyText));
+    grLabel.setColour (juce::Label::textColourId, pick (Palette::lightGreyText, Palette::darkGreyText));
     grValueLabel.setFont (KeldorLookAndFeel::makeMediumFont (13.0f));
     grValueLabel.setText ("0 dB", juce::dontSendNotification);
-    grValueLabel.setColour (juce::Label::textColourId, pick (lightGreyText, darkGreyText));
+    grValueLabel.setColour (juce::Label::textColourId, pick (Palette::lightGreyText, Palette::darkGreyText));
     for (auto* label : { &grLabel, &grValueLabel })
     {
         label->setJustificationType (juce::Justification::centred);
@@ -113,7 +110,7 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse)
 
     for (auto* button : { &bypassButton, &prevButton, &nextButton })
     {
-        button->setColour (juce::TextButton::textColourOffId, pick (darkInk, Palette::ivory));
+        button->setColour (juce::TextButton::textColourOffId, pick (Palette::ink, Palette::ivory));
         button->setColour (juce::TextButton::textColourOnId, pick (lightTextOn, juce::Colours::white));
     }
 
@@ -185,8 +182,9 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
 
     slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
-    slider.setColour (juce::Slider::textBoxTextColourId,
-                      scaleText.isNotEmpty() ? darkGreyText : pick (lightGreyText, darkGreyText));
+    slider.setColour (juce::Slider::textBoxTextColourId, scaleText.isNotEmpty()
+                                                             ? Palette::darkGreyText
+                                                             : pick (Palette::lightGreyText, Palette::darkGreyText));
     slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0x40ffffff));
 
     auto* parameter = processor.apvts.getParameter (parameterId);
@@ -202,7 +200,7 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
     label.setJustificationType (juce::Justification::centred);
     label.setFont (KeldorLookAndFeel::makeBoldFont (13.0f));
     label.setColour (juce::Label::textColourId,
-                     scaleText.isNotEmpty() ? Palette::ivory : pick (darkInk, Palette::ivory));
+                     scaleText.isNotEmpty() ? Palette::ivory : pick (Palette::ink, Palette::ivory));
     label.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (label);
 
@@ -459,7 +457,7 @@ void KeldorBassView::renderFaceplate()
 
 void KeldorBassView::paint (juce::Graphics& g)
 {
-    g.fillAll (pick (juce::Colour (0xfff6f4ef), juce::Colour (0xff17181b)));
+    g.fillAll (pick (Palette::lightBackground, Palette::darkBackground));
 
     g.setColour (pick (juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c)));
     g.drawHorizontalLine (headerArea.getBottom(), 0.0f, (float) getWidth());

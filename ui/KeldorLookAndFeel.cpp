@@ -7,7 +7,6 @@
 
 namespace
 {
-const juce::Colour darkInk{ 0xff1a1917 };
 const juce::Colour lightField{ 0xfffbfaf7 };
 const juce::Colour lightOutline{ 0xff9e988e };
 const juce::Colour darkField{ 0xff1c1d21 };
@@ -25,7 +24,7 @@ KeldorLookAndFeel::KeldorLookAndFeel()
     setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff2a2d33));
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
     setColour (juce::ComboBox::textColourId, Palette::ivory);
-    setColour (juce::ComboBox::arrowColourId, juce::Colour (0xff8a8d95));
+    setColour (juce::ComboBox::arrowColourId, Palette::darkGreyText);
     setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xff17181b));
     setColour (juce::AlertWindow::textColourId, Palette::ivory);
     setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xff34363c));
@@ -43,22 +42,22 @@ void KeldorLookAndFeel::applyColourScheme()
     const auto pick = [light] (juce::Colour lightColour, juce::Colour darkColour)
     { return light ? lightColour : darkColour; };
 
-    setColour (juce::Label::textColourId, pick (darkInk, Palette::ivory));
-    setColour (juce::ComboBox::textColourId, pick (darkInk, Palette::ivory));
+    setColour (juce::Label::textColourId, pick (Palette::ink, Palette::ivory));
+    setColour (juce::ComboBox::textColourId, pick (Palette::ink, Palette::ivory));
     setColour (juce::ComboBox::backgroundColourId, pick (lightField, darkField));
     setColour (juce::ComboBox::outlineColourId, pick (lightOutline, darkOutline));
     setColour (juce::ListBox::backgroundColourId, pick (lightField, darkField));
     setColour (juce::ListBox::outlineColourId, pick (lightOutline, darkOutline));
-    setColour (juce::ListBox::textColourId, pick (darkInk, Palette::ivory));
-    setColour (juce::TextButton::textColourOffId, pick (darkInk, Palette::ivory));
+    setColour (juce::ListBox::textColourId, pick (Palette::ink, Palette::ivory));
+    setColour (juce::TextButton::textColourOffId, pick (Palette::ink, Palette::ivory));
     setColour (juce::TextButton::textColourOnId, pick (juce::Colour (0xffcc483e), juce::Colours::white));
-    setColour (juce::ToggleButton::textColourId, pick (darkInk, Palette::ivory));
+    setColour (juce::ToggleButton::textColourId, pick (Palette::ink, Palette::ivory));
     setColour (juce::ToggleButton::tickColourId, Palette::coral);
-    setColour (juce::ToggleButton::tickDisabledColourId, pick (juce::Colour (0xff4f4b45), juce::Colour (0xff8a8d95)));
+    setColour (juce::ToggleButton::tickDisabledColourId, pick (Palette::lightGreyText, Palette::darkGreyText));
     setColour (juce::TextEditor::backgroundColourId, pick (lightField, darkField));
-    setColour (juce::TextEditor::textColourId, pick (darkInk, Palette::ivory));
+    setColour (juce::TextEditor::textColourId, pick (Palette::ink, Palette::ivory));
     setColour (juce::TextEditor::outlineColourId, pick (lightOutline, darkOutline));
-    setColour (juce::ResizableWindow::backgroundColourId, pick (juce::Colour (0xfff6f4ef), juce::Colour (0xff17181b)));
+    setColour (juce::ResizableWindow::backgroundColourId, pick (Palette::lightBackground, Palette::darkBackground));
     setColour (juce::ScrollBar::thumbColourId, pick (lightOutline, darkOutline));
 }
 
