@@ -11,7 +11,7 @@ void KeldorBassProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     oversampler->initProcessing ((size_t) juce::jmax (maximumExpectedSamplesPerBlock, 32));
 
     setLatencySamples ((int) std::round (oversampler->getLatencyInSamples()));
-    bypassDelay.prepare (getTotalNumOutputChannels(), getLatencySamples(), maximumExpectedSamplesPerBlock);
+    bypassDelay.prepare (getTotalNumOutputChannels(), getLatencySamples());
 
     compressorStage.prepare (sampleRate);
     tunerFeed.prepare (sampleRate);

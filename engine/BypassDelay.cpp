@@ -1,6 +1,6 @@
 #include "engine/BypassDelay.h"
 
-void BypassDelay::prepare (int numChannels, int delaySamples, int)
+void BypassDelay::prepare (int numChannels, int delaySamples)
 {
     delay = juce::jmax (0, delaySamples);
     lines.assign ((size_t) juce::jmax (0, numChannels), std::vector<float> ((size_t) delay, 0.0f));

@@ -9,7 +9,7 @@
 struct BypassDelay
 {
     /** Sizes the delay lines; call off the audio thread. */
-    void prepare (int numChannels, int delaySamples, int maximumBlockSize);
+    void prepare (int numChannels, int delaySamples);
 
     /** Clears the delay lines. */
     void reset();

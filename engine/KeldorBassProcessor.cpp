@@ -5,8 +5,8 @@
 KeldorBassProcessor::KeldorBassProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::mono(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "STATE", createParameterLayout())
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , apvts (*this, nullptr, "STATE", createParameterLayout())
 {
     for (size_t i = 0; i < parameterIds.size(); ++i)
     {
@@ -31,7 +31,8 @@ void KeldorBassProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer
     const auto numInputs = getTotalNumInputChannels();
     const auto numOutputs = buffer.getNumChannels();
     for (int channel = juce::jmax (1, numInputs); channel < numOutputs; ++channel)
-        buffer.copyFrom (channel, 0, buffer, numInputs > 0 ? juce::jmin (channel, numInputs - 1) : 0, 0, buffer.getNumSamples());
+        buffer.copyFrom (channel, 0, buffer, numInputs > 0 ? juce::jmin (channel, numInputs - 1) : 0, 0,
+                         buffer.getNumSamples());
     bypassDelay.process (buffer);
 }
 
@@ -69,7 +70,7 @@ bool KeldorBassProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
     const auto isMonoOrStereo = [] (const juce::AudioChannelSet& set)
     { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
 
-    if (! isMonoOrStereo (out) || ! isMonoOrStereo (in))
+    if (!isMonoOrStereo (out) || !isMonoOrStereo (in))
         return false;
 
     if (juce::JUCEApplicationBase::isStandaloneApp() && in != juce::AudioChannelSet::mono())

@@ -10,16 +10,11 @@ juce::String formatDecibels (float value, int)
     return juce::String (value, 1) + " dB";
 }
 
-void addKnobParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
-                       const char* id,
-                       const char* name,
+void addKnobParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
                        float defaultValue)
 {
     layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id, 1 },
-        name,
-        juce::NormalisableRange<float> (0.0f, 10.0f, 0.01f, 1.0f),
-        defaultValue,
+        juce::ParameterID{ id, 1 }, name, juce::NormalisableRange<float> (0.0f, 10.0f, 0.01f, 1.0f), defaultValue,
         juce::AudioParameterFloatAttributes().withStringFromValueFunction (formatKnobValue)));
 }
 
@@ -28,13 +23,9 @@ namespace
 std::unique_ptr<juce::AudioParameterFloat> makeGainParameter (const char* id, const char* name, float maximum)
 {
     return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id, 1 },
-        name,
-        juce::NormalisableRange<float> (-24.0f, maximum, 0.1f, 1.0f),
-        0.0f,
-        juce::AudioParameterFloatAttributes()
-            .withLabel ("dB")
-            .withStringFromValueFunction ([] (float value, int length) { return formatDecibels (value, length); }));
+        juce::ParameterID{ id, 1 }, name, juce::NormalisableRange<float> (-24.0f, maximum, 0.1f, 1.0f), 0.0f,
+        juce::AudioParameterFloatAttributes().withLabel ("dB").withStringFromValueFunction (
+            [] (float value, int length) { return formatDecibels (value, length); }));
 }
 } // namespace
 
@@ -50,8 +41,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     addKnobParameter (layout, "grind", "Grind", 5.0f);
     addKnobParameter (layout, "scoop", "Scoop", 2.0f);
 
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "cab", 1 }, "Cab Sim", false));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "grindOn", 1 }, "Grind On", true));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ "cab", 1 }, "Cab Sim", false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ "grindOn", 1 }, "Grind On", true));
 
     layout.add (makeGainParameter ("input", "Input", 24.0f));
     layout.add (makeGainParameter ("output", "Output", 12.0f));

@@ -6,10 +6,9 @@
 
 /** The eleven parameter IDs in the order of the processor's raw value pointers
     (not the creation order). */
-inline constexpr std::array<const char*, 11> parameterIds {
-    "comp", "ampDrive", "ampPresence", "ampBass", "ampTreble", "grind",
-    "output", "input", "scoop", "cab", "grindOn"
-};
+inline constexpr std::array<const char*, 11> parameterIds{ "comp",      "ampDrive", "ampPresence", "ampBass",
+                                                           "ampTreble", "grind",    "output",      "input",
+                                                           "scoop",     "cab",      "grindOn" };
 
 /** Indices into parameterIds and the processor's rawParameters. */
 enum ParameterIndex
@@ -35,9 +34,7 @@ juce::String formatKnobValue (float value, int maximumStringLength);
 juce::String formatDecibels (float value, int maximumStringLength);
 
 /** Adds one 0..10 knob with step 0.01 and the given default. */
-void addKnobParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
-                       const char* id,
-                       const char* name,
+void addKnobParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
                        float defaultValue);
 
 /** The eleven parameters in host order. */

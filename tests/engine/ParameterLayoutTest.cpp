@@ -62,14 +62,15 @@ TEST (ParameterLayout, ElevenParametersInHostOrderWithRangesDefaultsAndTexts)
 TEST (ParameterLayout, PlainValuesSnapToTheStepAndClampToTheRange)
 {
     KeldorBassProcessor processor;
-    struct Case { const char* id; float written; float stored; };
+    struct Case
+    {
+        const char* id;
+        float written;
+        float stored;
+    };
     const Case cases[] = {
-        { "comp", 3.14159f, 3.14f },
-        { "comp", 12.0f, 10.0f },
-        { "ampBass", -1.0f, 0.0f },
-        { "input", 30.0f, 24.0f },
-        { "input", -1.04f, -1.0f },
-        { "output", 20.0f, 12.0f },
+        { "comp", 3.14159f, 3.14f },  { "comp", 12.0f, 10.0f },   { "ampBass", -1.0f, 0.0f },
+        { "input", 30.0f, 24.0f },    { "input", -1.04f, -1.0f }, { "output", 20.0f, 12.0f },
         { "output", -30.0f, -24.0f },
     };
 
@@ -85,8 +86,8 @@ TEST (ParameterLayout, PlainValuesSnapToTheStepAndClampToTheRange)
 TEST (ParameterLayout, RawParametersFollowTheirOwnOrderNotTheHostOrder)
 {
     KeldorBassProcessor processor;
-    const char* expectedIds[] = { "comp", "ampDrive", "ampPresence", "ampBass", "ampTreble", "grind",
-                                  "output", "input", "scoop", "cab", "grindOn" };
+    const char* expectedIds[] = { "comp",   "ampDrive", "ampPresence", "ampBass", "ampTreble", "grind",
+                                  "output", "input",    "scoop",       "cab",     "grindOn" };
 
     for (size_t i = 0; i < std::size (expectedIds); ++i)
     {

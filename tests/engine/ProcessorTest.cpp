@@ -26,7 +26,8 @@ const auto mono = juce::AudioChannelSet::mono();
 const auto stereo = juce::AudioChannelSet::stereo();
 const auto disabled = juce::AudioChannelSet::disabled();
 const auto lcr = juce::AudioChannelSet::createLCR();
-const juce::AudioChannelSet surroundPair = [] {
+const juce::AudioChannelSet surroundPair = []
+{
     juce::AudioChannelSet set;
     set.addChannel (juce::AudioChannelSet::leftSurround);
     set.addChannel (juce::AudioChannelSet::rightSurround);
@@ -36,7 +37,12 @@ const juce::AudioChannelSet surroundPair = [] {
 
 TEST (Processor, BusLayoutRuleForBothDeliverables)
 {
-    struct Case { juce::AudioChannelSet in, out; bool standalone, plugin; const char* what; };
+    struct Case
+    {
+        juce::AudioChannelSet in, out;
+        bool standalone, plugin;
+        const char* what;
+    };
     const Case cases[] = {
         { mono, mono, true, true, "mono to mono" },
         { mono, stereo, true, true, "mono to stereo" },

@@ -76,7 +76,11 @@ TEST (Vst3Host, BusLayouts)
 
     const auto mono = juce::AudioChannelSet::mono();
     const auto stereo = juce::AudioChannelSet::stereo();
-    struct Case { juce::AudioChannelSet in, out; bool accepted; };
+    struct Case
+    {
+        juce::AudioChannelSet in, out;
+        bool accepted;
+    };
     const Case cases[] = {
         { mono, mono, true },
         { mono, stereo, true },
@@ -108,7 +112,9 @@ TEST (Vst3Host, MonoInputReachesBothOutputs)
     {
         buffer.clear();
         for (int i = 0; i < 256; ++i)
-            buffer.setSample (0, i, 0.25f * std::sin (2.0f * juce::MathConstants<float>::pi * 82.4f * (float) (block * 256 + i) / 48000.0f));
+            buffer.setSample (0, i,
+                              0.25f * std::sin (2.0f * juce::MathConstants<float>::pi * 82.4f *
+                                                (float) (block * 256 + i) / 48000.0f));
         plugin->processBlock (buffer, midi);
 
         for (int i = 0; i < 256; ++i)
