@@ -380,3 +380,207 @@ TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessing)
         }
     }
 }
+
+namespace
+{
+/** The signal path in its plainest order: every stage designed every sub-block, each channel of the sub-block
+    through its own stages sample by sample, no shortcut. Reads the same raw parameter values as the processor. */
+struct PlainPath
+{
+    explicit PlainPath (KeldorBassProcessor& p)
+        : processor (p)
+    {
+    }
+
+    float raw (int index) const { return processor.rawParameters[index]->load(); }
+
+    void prepare (double sampleRate, int maximumBlockSize)
+    {
+        using Oversampling = juce::dsp::Oversampling<float>;
+        oversampler = std::make_unique<Oversampling> (2, 2, Oversampling::filterHalfBandPolyphaseIIR, true, false);
+        oversampler->initProcessing ((size_t) juce::jmax (maximumBlockSize, 32));
+        compressor.prepare (sampleRate);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            amps[ch].prepare (sampleRate);
+            grinds[ch].prepare (sampleRate);
+            filters[ch].prepare (sampleRate);
+        }
+        const double ramps[] = { 0.05, 0.05, 0.05, 0.05, 0.05, 0.03, 0.05, 0.05, 0.05, 0.08 };
+        for (int k = 0; k < 10; ++k)
+        {
+            smoothers[k].reset (sampleRate, ramps[k]);
+            smoothers[k].setCurrentAndTargetValue (raw (k));
+        }
+        if (raw (grindOnIndex) <= 0.5f)
+            smoothers[grindIndex].setCurrentAndTargetValue (0.0f);
+        grindWasActive = smoothers[grindIndex].getCurrentValue() > 0.0f;
+        updateControls (0);
+    }
+
+    void updateControls (int n)
+    {
+        for (int k = 0; k < 10; ++k)
+            smoothers[k].setTargetValue (k == grindIndex ? (raw (grindOnIndex) > 0.5f ? raw (grindIndex) : 0.0f)
+                                         : k == cabIndex ? (raw (cabIndex) > 0.5f ? 1.0f : 0.0f)
+                                                         : raw (k));
+        compressor.setAmount (smoothers[compIndex].skip (n));
+        const float scoop = smoothers[scoopIndex].skip (n);
+        const float cab = smoothers[cabIndex].skip (n);
+        AmpSettings amp;
+        amp.drive = smoothers[ampDriveIndex].skip (n);
+        amp.presence = smoothers[ampPresenceIndex].skip (n);
+        amp.bass = applyBassTaper (smoothers[ampBassIndex].skip (n));
+        amp.treble = smoothers[ampTrebleIndex].skip (n);
+        GrindSettings grind;
+        grind.amount = 0.5f * smoothers[grindIndex].skip (n);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            filters[ch].update (scoop, cab);
+            amps[ch].update (amp);
+            grinds[ch].update (grind);
+        }
+    }
+
+    static float gainOf (juce::SmoothedValue<float>& smoother, int n)
+    {
+        const float gain = juce::Decibels::decibelsToGain (smoother.getNextValue());
+        smoother.skip (n - 1);
+        return gain;
+    }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        const int numCh = juce::jmin (processor.getTotalNumOutputChannels(), 2);
+        const int length = buffer.getNumSamples();
+        for (int ch = processor.getTotalNumInputChannels(); ch < numCh; ++ch)
+            buffer.copyFrom (ch, 0, buffer, 0, 0, length);
+        auto* const* channels = buffer.getArrayOfWritePointers();
+        inputPeak = maxGainReduction = 0.0f;
+
+        for (int pos = 0; pos < length; pos += 32)
+        {
+            const int n = juce::jmin (32, length - pos);
+            updateControls (n);
+            auto& grindSmoother = smoothers[grindIndex];
+            const bool active = grindSmoother.getCurrentValue() > 1.0e-4f || grindSmoother.isSmoothing();
+            if (active && !grindWasActive)
+                for (auto& chain : grinds)
+                    chain.reset();
+            grindWasActive = active;
+
+            const float inputGain = gainOf (smoothers[inputIndex], n);
+            for (int ch = 0; ch < numCh; ++ch)
+                buffer.applyGain (ch, pos, n, inputGain);
+
+            for (int i = pos; i < pos + n; ++i)
+            {
+                float frame[2] = { channels[0][i], numCh > 1 ? channels[1][i] : 0.0f };
+                inputPeak = std::max (inputPeak, compressor.processFrame (frame, numCh));
+                maxGainReduction = std::max (maxGainReduction, compressor.gainReductionDb);
+                for (int ch = 0; ch < numCh; ++ch)
+                    channels[ch][i] = frame[ch];
+            }
+
+            juce::dsp::AudioBlock<float> block (channels, (size_t) numCh, (size_t) pos, (size_t) n);
+            auto up = oversampler->processSamplesUp (block);
+            for (int ch = 0; ch < numCh; ++ch)
+            {
+                auto* x = up.getChannelPointer ((size_t) ch);
+                for (size_t i = 0; i < up.getNumSamples(); ++i)
+                {
+                    float y = amps[ch].processSample (x[i]);
+                    if (active)
+                        y = y + grinds[ch].processSample (x[i]);
+                    x[i] = y;
+                }
+            }
+            oversampler->processSamplesDown (block);
+
+            for (int ch = 0; ch < numCh; ++ch)
+                for (int i = pos; i < pos + n; ++i)
+                    channels[ch][i] = filters[ch].scoop.processSample (channels[ch][i]);
+            const float outputGain = gainOf (smoothers[outputIndex], n);
+            for (int ch = 0; ch < numCh; ++ch)
+                buffer.applyGain (ch, pos, n, outputGain);
+            for (int ch = 0; ch < numCh; ++ch)
+                for (int i = pos; i < pos + n; ++i)
+                    channels[ch][i] = filters[ch].cab.processSample (channels[ch][i]);
+        }
+    }
+
+    KeldorBassProcessor& processor;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    CompressorStage compressor;
+    AmpChain amps[2];
+    GrindChain grinds[2];
+    ScoopCabFilters filters[2];
+    juce::SmoothedValue<float> smoothers[10];
+    bool grindWasActive = true;
+    float inputPeak = 0.0f, maxGainReduction = 0.0f;
+};
+} // namespace
+
+TEST (BlockProcessing, EqualsThePlainOrderOfThePathBitForBit)
+{
+    struct Case
+    {
+        int inputs, outputs, blockSize;
+        const char* what;
+    };
+    const Case cases[] = {
+        { 1, 2, 64, "mono to stereo" },
+        { 2, 2, 100, "stereo" },
+        { 1, 1, 33, "mono" },
+    };
+    // every control moves, grind and the cabinet switch off and on again, the gains cross 0 dB
+    const std::vector<juce::StringArray> moves = {
+        {},
+        { "ampDrive=9", "ampBass=2", "grind=8", "comp=7", "input=9", "scoop=6", "cab=1" },
+        { "grindOn=0", "ampPresence=8.5", "ampTreble=1.5", "output=-9" },
+        { "grindOn=1", "cab=0", "input=-30", "comp=0" },
+        { "grind=0", "ampDrive=3", "output=6", "scoop=0" },
+    };
+    const int stretch = 9000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto processor = makeProcessor (c.inputs, c.outputs, { "grind=4" });
+        prepare (*processor, rate, c.blockSize);
+        PlainPath plain (*processor);
+        plain.prepare (rate, c.blockSize);
+        const auto left = testsignals::bassLine (rate, stretch * (int) moves.size(), 0.7f);
+        float loudest = 0.0f;
+        const auto right = testsignals::bassLine (rate, stretch * (int) moves.size(), 0.4f, 0.23);
+
+        for (size_t m = 0; m < moves.size(); ++m)
+        {
+            offline::applyAssignments (*processor, moves[m]);
+            for (int pos = 0; pos < stretch; pos += c.blockSize)
+            {
+                const int n = std::min (c.blockSize, stretch - pos);
+                const int at = (int) m * stretch + pos;
+                juce::AudioBuffer<float> fast (2, n), expected (2, n);
+                for (auto* buffer : { &fast, &expected })
+                {
+                    buffer->clear();
+                    buffer->copyFrom (0, 0, left.data() + at, n);
+                    if (c.inputs == 2)
+                        buffer->copyFrom (1, 0, right.data() + at, n);
+                }
+                juce::MidiBuffer midi;
+                processor->processBlock (fast, midi);
+                plain.process (expected);
+
+                for (int ch = 0; ch < c.outputs; ++ch)
+                    ASSERT_EQ (firstDifference (channelOf (fast, ch), channelOf (expected, ch)), -1)
+                        << "move " << m << ", block at " << at << ", channel " << ch;
+                ASSERT_EQ (processor->meterInput.load(), plain.inputPeak);
+                ASSERT_EQ (processor->meterGainReduction.load(), plain.maxGainReduction);
+                loudest = std::max (loudest, processor->meterOutput.load());
+            }
+        }
+        EXPECT_GT (loudest, 0.01f);
+    }
+}
