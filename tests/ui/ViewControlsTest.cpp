@@ -102,6 +102,7 @@ TEST (ViewControls, KnobPropertiesAsTheLookAndFeelReadsThem)
         EXPECT_EQ ((int) p[PropertyIds::wearSeed], expectedWearSeed (c.label));
         EXPECT_EQ ((bool) p[PropertyIds::bipolar], c.bipolar);
         EXPECT_EQ (p.contains (PropertyIds::flat), c.flat);
+        EXPECT_EQ ((bool) p.getWithDefault (PropertyIds::flat, false), c.flat);
         EXPECT_EQ (p.contains (PropertyIds::barTop), c.barTop);
         EXPECT_EQ ((bool) p.getWithDefault (PropertyIds::barTop, false), c.barTop);
         EXPECT_EQ ((bool) p.getWithDefault (PropertyIds::worn, false), c.worn);
@@ -115,6 +116,24 @@ TEST (ViewControls, KnobPropertiesAsTheLookAndFeelReadsThem)
         EXPECT_EQ ((bool) box->getProperties().getWithDefault ("ink", false), ink);
         EXPECT_EQ (groups[i]->label.getFont().getHeight(), ink ? 15.0f : 13.0f);
         EXPECT_TRUE (groups[i]->label.getFont().isBold());
+
+        // A 270-degree sweep with the gap at the bottom, an editable 90 x 18 value box below, 240 px per range.
+        EXPECT_EQ (slider.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+        const auto rotary = slider.getRotaryParameters();
+        EXPECT_NEAR (rotary.startAngleRadians, 3.9269910f, 1.0e-6f);
+        EXPECT_NEAR (rotary.endAngleRadians, 8.6393805f, 1.0e-6f);
+        EXPECT_TRUE (rotary.stopAtEnd);
+        EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
+        EXPECT_EQ (slider.getTextBoxWidth(), 90);
+        EXPECT_EQ (slider.getTextBoxHeight(), 18);
+        EXPECT_TRUE (slider.isTextBoxEditable());
+        EXPECT_EQ (slider.getMouseDragSensitivity(), 240);
+
+        // A press on the caption reaches the view (the header drag).
+        bool clicksHere = true, clicksOnChildren = true;
+        groups[i]->label.getInterceptsMouseClicks (clicksHere, clicksOnChildren);
+        EXPECT_FALSE (clicksHere);
+        EXPECT_FALSE (clicksOnChildren);
     }
 
     EXPECT_EQ (expectedWearSeed ("INPUT"), 20331);
@@ -127,23 +146,77 @@ TEST (ViewControls, KnobPropertiesAsTheLookAndFeelReadsThem)
         EXPECT_FALSE (c->getProperties().contains ("smallText")) << c->getName();
 }
 
-TEST (ViewControls, LightSchemeColoursChosenAtConstruction)
+TEST (ViewControls, ColourPairsChosenFromTheSchemeAtConstruction)
 {
-    ScopedLightMode light (true);
-    KeldorBassProcessor processor;
-    KeldorBassView v (processor);
+    using Read = juce::Colour (*) (KeldorBassView&);
+    struct Case
+    {
+        const char* what;
+        Read read;
+        juce::uint32 light, dark;
+    };
+    const Case cases[] = {
+        { "COMP accent",
+          [] (KeldorBassView& v)
+          { return juce::Colour ((juce::uint32) (int) v.compKnob.slider.getProperties()[PropertyIds::accent]); },
+          0xffd4820a, 0xffffb547 },
+        { "BYPASS on",
+          [] (KeldorBassView& v) { return v.bypassButton.findColour (juce::TextButton::buttonOnColourId); }, 0xffd4820a,
+          0xffffb547 },
+        { "TUNER on", [] (KeldorBassView& v) { return v.tunerButton.findColour (juce::TextButton::buttonOnColourId); },
+          0xffd4820a, 0xffffb547 },
+        { "CAB on", [] (KeldorBassView& v) { return v.cabButton.findColour (juce::TextButton::buttonOnColourId); },
+          0xffd4820a, 0xffffb547 },
+        { "grind switch on",
+          [] (KeldorBassView& v) { return v.grindSwitch.findColour (juce::TextButton::buttonOnColourId); }, 0xffff5a4e,
+          0xffff5a4e },
+        { "< text on", [] (KeldorBassView& v) { return v.prevButton.findColour (juce::TextButton::textColourOnId); },
+          0xffa36407, 0xffffffff },
+        { "> text off", [] (KeldorBassView& v) { return v.nextButton.findColour (juce::TextButton::textColourOffId); },
+          0xff1a1917, 0xfff1efe9 },
+        { "BYPASS text on",
+          [] (KeldorBassView& v) { return v.bypassButton.findColour (juce::TextButton::textColourOnId); }, 0xffa36407,
+          0xffffffff },
+        { "BYPASS text off",
+          [] (KeldorBassView& v) { return v.bypassButton.findColour (juce::TextButton::textColourOffId); }, 0xff1a1917,
+          0xfff1efe9 },
+        { "preset text", [] (KeldorBassView& v) { return v.presetBox.findColour (juce::ComboBox::textColourId); },
+          0xff1a1917, 0xfff1efe9 },
+        { "INPUT label", [] (KeldorBassView& v) { return v.inputKnob.label.findColour (juce::Label::textColourId); },
+          0xff1a1917, 0xfff1efe9 },
+        { "DRIVE label", [] (KeldorBassView& v) { return v.driveKnob.label.findColour (juce::Label::textColourId); },
+          0xfff1efe9, 0xfff1efe9 },
+        { "GR label", [] (KeldorBassView& v) { return v.grLabel.findColour (juce::Label::textColourId); }, 0xff4f4b45,
+          0xff8a8d95 },
+        { "GR value", [] (KeldorBassView& v) { return v.grValueLabel.findColour (juce::Label::textColourId); },
+          0xff4f4b45, 0xff8a8d95 },
+        { "INPUT value text",
+          [] (KeldorBassView& v) { return v.inputKnob.slider.findColour (juce::Slider::textBoxTextColourId); },
+          0xff4f4b45, 0xff8a8d95 },
+        { "BASS value text",
+          [] (KeldorBassView& v) { return v.bassKnob.slider.findColour (juce::Slider::textBoxTextColourId); },
+          0xff8a8d95, 0xff8a8d95 },
+        { "value box outline",
+          [] (KeldorBassView& v) { return v.outputKnob.slider.findColour (juce::Slider::textBoxOutlineColourId); },
+          0x00000000, 0x00000000 },
+        { "value box background",
+          [] (KeldorBassView& v) { return v.scoopKnob.slider.findColour (juce::Slider::textBoxBackgroundColourId); },
+          0x00000000, 0x00000000 },
+        { "value box highlight",
+          [] (KeldorBassView& v) { return v.compKnob.slider.findColour (juce::Slider::textBoxHighlightColourId); },
+          0x40ffffff, 0x40ffffff },
+        { "MUTE tick", [] (KeldorBassView& v) { return v.muteButton.findColour (juce::ToggleButton::tickColourId); },
+          0xff4fd18b, 0xff4fd18b },
+    };
 
-    EXPECT_EQ ((uint32_t) (int) v.compKnob.slider.getProperties()[PropertyIds::accent], 0xffd4820au);
-    EXPECT_EQ (v.bypassButton.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0xffd4820a));
-    EXPECT_EQ (v.prevButton.findColour (juce::TextButton::textColourOnId), juce::Colour (0xffa36407));
-    EXPECT_EQ (v.nextButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff1a1917));
-    EXPECT_EQ (v.presetBox.findColour (juce::ComboBox::textColourId), juce::Colour (0xff1a1917));
-    EXPECT_EQ (v.inputKnob.label.findColour (juce::Label::textColourId), juce::Colour (0xff1a1917));
-    EXPECT_EQ (v.driveKnob.label.findColour (juce::Label::textColourId), juce::Colour (0xfff1efe9));
-    EXPECT_EQ (v.grLabel.findColour (juce::Label::textColourId), juce::Colour (0xff4f4b45));
-    EXPECT_EQ (v.inputKnob.slider.findColour (juce::Slider::textBoxTextColourId), juce::Colour (0xff4f4b45));
-    EXPECT_EQ (v.bassKnob.slider.findColour (juce::Slider::textBoxTextColourId), juce::Colour (0xff8a8d95));
-    EXPECT_EQ (v.muteButton.findColour (juce::ToggleButton::tickColourId), juce::Colour (0xff4fd18b));
+    for (const bool light : { true, false })
+    {
+        ScopedLightMode scheme (light);
+        KeldorBassProcessor processor;
+        KeldorBassView v (processor);
+        for (const auto& c : cases)
+            EXPECT_EQ (c.read (v).getARGB(), light ? c.light : c.dark) << (light ? "light " : "dark ") << c.what;
+    }
 }
 
 TEST (ViewControls, KnobsFollowTheHostsParameterChanges)
@@ -169,6 +242,31 @@ TEST (ViewControls, KnobsFollowTheHostsParameterChanges)
 
     setPlain (processor, "cab", 1.0f);
     EXPECT_TRUE (v.cabButton.getToggleState());
+}
+
+// Each knob at its own parameter: the shared 0..10 range of the amplifier knobs hides a swapped ID unless
+// every parameter holds a different value.
+TEST (ViewControls, EveryKnobIsBoundToItsOwnParameter)
+{
+    KeldorBassProcessor processor;
+    KeldorBassView v (processor);
+    struct Case
+    {
+        KnobGroup* group;
+        const char* id;
+        float plain;
+    };
+    const Case cases[] = {
+        { &v.inputKnob, "input", -3.0f },     { &v.compKnob, "comp", 1.0f },
+        { &v.outputKnob, "output", 4.5f },    { &v.driveKnob, "ampDrive", 2.0f },
+        { &v.grindKnob, "grind", 3.0f },      { &v.bassKnob, "ampBass", 4.0f },
+        { &v.trebleKnob, "ampTreble", 6.0f }, { &v.presenceKnob, "ampPresence", 7.0f },
+        { &v.scoopKnob, "scoop", 9.0f },
+    };
+    for (const auto& c : cases)
+        setPlain (processor, c.id, c.plain);
+    for (const auto& c : cases)
+        EXPECT_NEAR (c.group->slider.getValue(), c.plain, 1.0e-4) << c.id;
 }
 
 TEST (ViewControls, DoubleClickReturnsEachKnobToItsDefault)
@@ -251,4 +349,76 @@ TEST (ViewControls, GrindSwitchDimsTheGrindKnob)
     EXPECT_TRUE (v.grindSwitch.getToggleState());
     EXPECT_EQ (grindLabelColour(), juce::Colour (0xffff5a4e));
     EXPECT_FLOAT_EQ (v.grindKnob.slider.getAlpha(), 1.0f);
+}
+
+TEST (ViewControls, TextsNamesAndFontsOfTheControls)
+{
+    KeldorBassProcessor processor;
+    KeldorBassView v (processor);
+
+    struct NameCase
+    {
+        juce::Component* component;
+        const char* name;
+    };
+    const NameCase names[] = {
+        { &v.siteLink, "Quenmire logo" }, { &v.inMeter, "IN meter" },        { &v.outMeter, "OUT meter" },
+        { &v.grMeter, "GR meter" },       { &v.presetBox, "Presets" },       { &v.tunerButton, "Tuner" },
+        { &v.cabButton, "Cab" },          { &v.settingsButton, "Settings" }, { &v.grindSwitch, "Grind on/off" },
+    };
+    for (const auto& c : names)
+        EXPECT_EQ (c.component->getName(), c.name);
+    EXPECT_TRUE (v.siteLink.getMouseCursor() == juce::MouseCursor::PointingHandCursor);
+
+    struct ButtonCase
+    {
+        juce::Button* button;
+        const char* text;
+    };
+    const ButtonCase texts[] = {
+        { &v.prevButton, "<" }, { &v.nextButton, ">" }, { &v.bypassButton, "BYPASS" }, { &v.muteButton, "MUTE" }
+    };
+    for (const auto& c : texts)
+        EXPECT_EQ (c.button->getButtonText(), c.text);
+
+    struct IconCase
+    {
+        IconButton* button;
+        int kind;
+        bool bare;
+        const char* caption;
+    };
+    const IconCase icons[] = { { &v.tunerButton, 0, false, "TUNER" },
+                               { &v.cabButton, 1, false, "CAB" },
+                               { &v.settingsButton, 2, false, "" },
+                               { &v.grindSwitch, 3, true, "" } };
+    for (const auto& c : icons)
+    {
+        SCOPED_TRACE (c.button->getName());
+        EXPECT_EQ (c.button->iconKind, c.kind);
+        EXPECT_EQ (c.button->bareIcon, c.bare);
+        EXPECT_EQ (c.button->caption, c.caption);
+    }
+    EXPECT_FALSE (v.inMeter.isGainReduction);
+    EXPECT_FALSE (v.outMeter.isGainReduction);
+    EXPECT_TRUE (v.grMeter.isGainReduction);
+
+    struct LabelCase
+    {
+        juce::Label* label;
+        const char* text;
+        const char* style;
+        float height;
+    };
+    const LabelCase labels[] = { { &v.grLabel, "GR", "Bold", 11.0f }, { &v.grValueLabel, "0 dB", "Medium", 13.0f } };
+    for (const auto& c : labels)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (c.label->getText(), c.text);
+        EXPECT_EQ (c.label->getFont().getTypefaceName(), "Jost");
+        EXPECT_EQ (c.label->getFont().getTypefacePtr()->getStyle(), c.style);
+        EXPECT_FLOAT_EQ (c.label->getFont().getHeight(), c.height);
+        EXPECT_EQ (c.label->getJustificationType(), juce::Justification (juce::Justification::centred));
+        EXPECT_EQ (c.label->getBorderSize(), juce::BorderSize<int> (0));
+    }
 }
