@@ -199,6 +199,12 @@ TEST (EditorScaling, ScaledViewCoversTheEditorAndDrawsTheSamePicture)
 
     // The editor's own fill shows nowhere: the view covers it at both sizes.
     const juce::Colour editorFill (0xff131315);
+    juce::Image fillOnly (juce::Image::ARGB, 8, 8, true);
+    {
+        juce::Graphics g (fillOnly);
+        doubled.paint (g);
+    }
+    ASSERT_EQ (fillOnly.getPixelAt (4, 4), editorFill);
     int uncovered = 0;
     for (int y = 0; y < atTwo.getHeight(); y += 7)
         for (int x = 0; x < atTwo.getWidth(); x += 7)
