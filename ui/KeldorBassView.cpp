@@ -62,14 +62,14 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse)
     grMeter.setName ("GR meter");
     presetBox.setName ("Presets");
 
-    presetBox.setColour (juce::ComboBox::textColourId, pick (Palette::ink, Palette::ivory));
+    presetBox.setColour (juce::ComboBox::textColourId, pick (SchemeColours::ink, Palette::ivory));
 
     grLabel.setText ("GR", juce::dontSendNotification);
     grLabel.setFont (KeldorLookAndFeel::makeBoldFont (11.0f));
-    grLabel.setColour (juce::Label::textColourId, pick (Palette::lightGreyText, Palette::darkGreyText));
+    grLabel.setColour (juce::Label::textColourId, pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     grValueLabel.setFont (KeldorLookAndFeel::makeMediumFont (13.0f));
     grValueLabel.setText ("0 dB", juce::dontSendNotification);
-    grValueLabel.setColour (juce::Label::textColourId, pick (Palette::lightGreyText, Palette::darkGreyText));
+    grValueLabel.setColour (juce::Label::textColourId, pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     for (auto* label : { &grLabel, &grValueLabel })
     {
         label->setJustificationType (juce::Justification::centred);
@@ -110,7 +110,7 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse)
 
     for (auto* button : { &bypassButton, &prevButton, &nextButton })
     {
-        button->setColour (juce::TextButton::textColourOffId, pick (Palette::ink, Palette::ivory));
+        button->setColour (juce::TextButton::textColourOffId, pick (SchemeColours::ink, Palette::ivory));
         button->setColour (juce::TextButton::textColourOnId, pick (lightTextOn, juce::Colours::white));
     }
 
@@ -183,8 +183,8 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
     slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     slider.setColour (juce::Slider::textBoxTextColourId, scaleText.isNotEmpty()
-                                                             ? Palette::darkGreyText
-                                                             : pick (Palette::lightGreyText, Palette::darkGreyText));
+                                                             ? SchemeColours::darkGreyText
+                                                             : pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0x40ffffff));
 
     auto* parameter = processor.apvts.getParameter (parameterId);
@@ -200,7 +200,7 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
     label.setJustificationType (juce::Justification::centred);
     label.setFont (KeldorLookAndFeel::makeBoldFont (13.0f));
     label.setColour (juce::Label::textColourId,
-                     scaleText.isNotEmpty() ? Palette::ivory : pick (Palette::ink, Palette::ivory));
+                     scaleText.isNotEmpty() ? Palette::ivory : pick (SchemeColours::ink, Palette::ivory));
     label.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (label);
 
@@ -457,7 +457,7 @@ void KeldorBassView::renderFaceplate()
 
 void KeldorBassView::paint (juce::Graphics& g)
 {
-    g.fillAll (pick (Palette::lightBackground, Palette::darkBackground));
+    g.fillAll (pick (SchemeColours::lightBackground, SchemeColours::darkBackground));
 
     g.setColour (pick (juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c)));
     g.drawHorizontalLine (headerArea.getBottom(), 0.0f, (float) getWidth());

@@ -24,7 +24,7 @@ KeldorLookAndFeel::KeldorLookAndFeel()
     setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff2a2d33));
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
     setColour (juce::ComboBox::textColourId, Palette::ivory);
-    setColour (juce::ComboBox::arrowColourId, Palette::darkGreyText);
+    setColour (juce::ComboBox::arrowColourId, SchemeColours::darkGreyText);
     setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xff17181b));
     setColour (juce::AlertWindow::textColourId, Palette::ivory);
     setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xff34363c));
@@ -42,22 +42,22 @@ void KeldorLookAndFeel::applyColourScheme()
     const auto pick = [light] (juce::Colour lightColour, juce::Colour darkColour)
     { return light ? lightColour : darkColour; };
 
-    setColour (juce::Label::textColourId, pick (Palette::ink, Palette::ivory));
-    setColour (juce::ComboBox::textColourId, pick (Palette::ink, Palette::ivory));
+    setColour (juce::Label::textColourId, pick (SchemeColours::ink, Palette::ivory));
+    setColour (juce::ComboBox::textColourId, pick (SchemeColours::ink, Palette::ivory));
     setColour (juce::ComboBox::backgroundColourId, pick (lightField, darkField));
     setColour (juce::ComboBox::outlineColourId, pick (lightOutline, darkOutline));
     setColour (juce::ListBox::backgroundColourId, pick (lightField, darkField));
     setColour (juce::ListBox::outlineColourId, pick (lightOutline, darkOutline));
-    setColour (juce::ListBox::textColourId, pick (Palette::ink, Palette::ivory));
-    setColour (juce::TextButton::textColourOffId, pick (Palette::ink, Palette::ivory));
+    setColour (juce::ListBox::textColourId, pick (SchemeColours::ink, Palette::ivory));
+    setColour (juce::TextButton::textColourOffId, pick (SchemeColours::ink, Palette::ivory));
     setColour (juce::TextButton::textColourOnId, pick (juce::Colour (0xffcc483e), juce::Colours::white));
-    setColour (juce::ToggleButton::textColourId, pick (Palette::ink, Palette::ivory));
+    setColour (juce::ToggleButton::textColourId, pick (SchemeColours::ink, Palette::ivory));
     setColour (juce::ToggleButton::tickColourId, Palette::coral);
-    setColour (juce::ToggleButton::tickDisabledColourId, pick (Palette::lightGreyText, Palette::darkGreyText));
+    setColour (juce::ToggleButton::tickDisabledColourId, pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     setColour (juce::TextEditor::backgroundColourId, pick (lightField, darkField));
-    setColour (juce::TextEditor::textColourId, pick (Palette::ink, Palette::ivory));
+    setColour (juce::TextEditor::textColourId, pick (SchemeColours::ink, Palette::ivory));
     setColour (juce::TextEditor::outlineColourId, pick (lightOutline, darkOutline));
-    setColour (juce::ResizableWindow::backgroundColourId, pick (Palette::lightBackground, Palette::darkBackground));
+    setColour (juce::ResizableWindow::backgroundColourId, pick (SchemeColours::lightBackground, SchemeColours::darkBackground));
     setColour (juce::ScrollBar::thumbColourId, pick (lightOutline, darkOutline));
 }
 

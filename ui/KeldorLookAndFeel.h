@@ -11,6 +11,11 @@ inline const juce::Colour slate{ 0xff5d6068 };
 inline const juce::Colour coral{ 0xffff5a4e };
 inline const juce::Colour amber{ 0xffffb547 };
 inline const juce::Colour green{ 0xff4fd18b };
+} // namespace Palette
+
+/** The light and dark scheme's text and background values that the look-and-feel and the view share. */
+namespace SchemeColours
+{
 /** Dark text on the light scheme's faces. */
 inline const juce::Colour ink{ 0xff1a1917 };
 /** Secondary text: the light scheme's, the dark scheme's. */
@@ -19,7 +24,7 @@ inline const juce::Colour darkGreyText{ 0xff8a8d95 };
 /** Window background: the light scheme's, the dark scheme's. */
 inline const juce::Colour lightBackground{ 0xfff6f4ef };
 inline const juce::Colour darkBackground{ 0xff17181b };
-} // namespace Palette
+} // namespace SchemeColours
 
 /** The window's look-and-feel: colour schemes, the embedded Jost fonts and ink printing on the faceplate. */
 class KeldorLookAndFeel : public juce::LookAndFeel_V4
