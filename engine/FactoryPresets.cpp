@@ -24,6 +24,19 @@ int KeldorBassProcessor::getCurrentProgram()
     return factoryPresetIndex;
 }
 
+std::array<PresetValue, 9> getPresetValues (const FactoryPreset& preset)
+{
+    return { { { "comp", preset.comp },
+               { "ampDrive", preset.ampDrive },
+               { "ampBass", preset.ampBass },
+               { "ampTreble", preset.ampTreble },
+               { "ampPresence", preset.ampPresence },
+               { "grind", preset.grind },
+               { "scoop", preset.scoop },
+               { "grindOn", preset.grindOn ? 1.0f : 0.0f },
+               { "cab", preset.cab ? 1.0f : 0.0f } } };
+}
+
 void KeldorBassProcessor::setCurrentProgram (int index)
 {
     // Unsigned, so that every negative index is out of range too.
@@ -33,16 +46,8 @@ void KeldorBassProcessor::setCurrentProgram (int index)
     factoryPresetIndex = index;
     userPresetName = {};
 
-    const auto& preset = factoryPresets[index];
-    setParameterPlainValue ("comp", preset.comp);
-    setParameterPlainValue ("ampDrive", preset.ampDrive);
-    setParameterPlainValue ("ampBass", preset.ampBass);
-    setParameterPlainValue ("ampTreble", preset.ampTreble);
-    setParameterPlainValue ("ampPresence", preset.ampPresence);
-    setParameterPlainValue ("grind", preset.grind);
-    setParameterPlainValue ("scoop", preset.scoop);
-    setParameterPlainValue ("grindOn", preset.grindOn ? 1.0f : 0.0f);
-    setParameterPlainValue ("cab", preset.cab ? 1.0f : 0.0f);
+    for (const auto& entry : getPresetValues (factoryPresets[index]))
+        setParameterPlainValue (entry.id, entry.value);
 
     rebuildPresetReference();
 }

@@ -32,16 +32,8 @@ void KeldorBassProcessor::rebuildPresetReference()
 
     if ((unsigned int) factoryPresetIndex < (unsigned int) getNumPrograms())
     {
-        const auto& preset = factoryPresets[factoryPresetIndex];
-        presetReference.set ("comp", (double) preset.comp);
-        presetReference.set ("ampDrive", (double) preset.ampDrive);
-        presetReference.set ("ampBass", (double) preset.ampBass);
-        presetReference.set ("ampTreble", (double) preset.ampTreble);
-        presetReference.set ("ampPresence", (double) preset.ampPresence);
-        presetReference.set ("grind", (double) preset.grind);
-        presetReference.set ("scoop", (double) preset.scoop);
-        presetReference.set ("grindOn", preset.grindOn ? 1.0 : 0.0);
-        presetReference.set ("cab", preset.cab ? 1.0 : 0.0);
+        for (const auto& entry : getPresetValues (factoryPresets[factoryPresetIndex]))
+            presetReference.set (entry.id, (double) entry.value);
     }
 }
 
