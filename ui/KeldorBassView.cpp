@@ -69,7 +69,8 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse)
     grLabel.setColour (juce::Label::textColourId, pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     grValueLabel.setFont (KeldorLookAndFeel::makeMediumFont (13.0f));
     grValueLabel.setText ("0 dB", juce::dontSendNotification);
-    grValueLabel.setColour (juce::Label::textColourId, pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
+    grValueLabel.setColour (juce::Label::textColourId,
+                            pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     for (auto* label : { &grLabel, &grValueLabel })
     {
         label->setJustificationType (juce::Justification::centred);
@@ -182,9 +183,9 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
 
     slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
-    slider.setColour (juce::Slider::textBoxTextColourId, scaleText.isNotEmpty()
-                                                             ? SchemeColours::darkGreyText
-                                                             : pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
+    slider.setColour (juce::Slider::textBoxTextColourId,
+                      scaleText.isNotEmpty() ? SchemeColours::darkGreyText
+                                             : pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0x40ffffff));
 
     auto* parameter = processor.apvts.getParameter (parameterId);
@@ -261,6 +262,8 @@ void KeldorBassView::onPresetBoxChange() {}
 void KeldorBassView::onPrevPreset() {}
 
 void KeldorBassView::onNextPreset() {}
+
+void KeldorBassView::syncPresetSelection() {}
 
 void KeldorBassView::timerCallback() {}
 
@@ -466,11 +469,11 @@ void KeldorBassView::paint (juce::Graphics& g)
         g.drawImage (faceplateImage, panelArea.toFloat());
 
     if (tunerButton.getToggleState())
-        paintTunerDisplay (g);
+        drawTuner (g, tunerArea);
 }
 
-void KeldorBassView::paintTunerDisplay (juce::Graphics& g)
+void KeldorBassView::drawTuner (juce::Graphics& g, juce::Rectangle<int> area)
 {
     g.setColour (pick (juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c)));
-    g.drawRoundedRectangle (tunerArea.reduced (24, 20).toFloat(), 8.0f, 1.0f);
+    g.drawRoundedRectangle (area.reduced (24, 20).toFloat(), 8.0f, 1.0f);
 }

@@ -54,6 +54,10 @@ public:
     void rebuildPresetMenu();
     /** Stand-in: the settings overlay is not built yet, so nothing opens. */
     void openSettingsPanel();
+    /** Stand-in for the preset selector's sync: the box is not told the current preset yet. */
+    void syncPresetSelection();
+    /** Stand-in for the tuner display: a plain frame over the area. */
+    void drawTuner (juce::Graphics& g, juce::Rectangle<int> area);
 
     KeldorBassProcessor& processor;
     KeldorLookAndFeel lookAndFeel;
@@ -100,8 +104,6 @@ private:
     void onPresetBoxChange();
     void onPrevPreset();
     void onNextPreset();
-    /** Stand-in for the tuner display: a plain frame over the tuner area. */
-    void paintTunerDisplay (juce::Graphics& g);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassView)
 };
