@@ -111,3 +111,37 @@ TEST (StandaloneSettings, AudioPanelWorksOnTheWrappersDeviceAndMute)
     ASSERT_TRUE (wrapperSettings.containsKey ("shouldMuteInput"));
     EXPECT_FALSE (wrapperSettings.getBoolValue ("shouldMuteInput", true));
 }
+
+TEST (StandaloneSettings, ThemeSwitchRepaintsTheViewAndEveryChild)
+{
+    REQUIRE_TEST_DISPLAY();
+    struct PaintCounter : juce::Component
+    {
+        void paint (juce::Graphics&) override { ++paints; }
+        int paints = 0;
+    };
+
+    KeldorBassProcessor processor;
+    juce::DocumentWindow window ("Dravok test", juce::Colours::black, 0, true);
+    auto* editor = new KeldorBassEditor (processor);
+    window.setUsingNativeTitleBar (true);
+    window.setContentOwned (editor, true);
+    window.setVisible (true);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return editor->isShowing(); }, 2000));
+
+    // A child above the open card counts the paints that reach the window.
+    auto& view = editor->view;
+    view.settingsButton.triggerClick();
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return view.settingsPanel != nullptr; }, 1000));
+    PaintCounter corner;
+    view.addAndMakeVisible (corner);
+    corner.setBounds (0, 590, 4, 4);
+    uitest::pumpMessages (100);
+    const int before = corner.paints;
+
+    view.settingsPanel->lightButton.triggerClick();
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return corner.paints > before; }, 1000));
+    EXPECT_TRUE (lightMode);
+    EXPECT_TRUE (view.settingsPanel->lightButton.getToggleState());
+    lightMode = false;
+}
