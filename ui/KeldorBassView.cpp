@@ -253,18 +253,6 @@ void KeldorBassView::onSettingsClicked()
 
 void KeldorBassView::openSettingsPanel() {}
 
-void KeldorBassView::rebuildPresetMenu() {}
-
-void KeldorBassView::onPresetChosen (int) {}
-
-void KeldorBassView::onPresetBoxChange() {}
-
-void KeldorBassView::onPrevPreset() {}
-
-void KeldorBassView::onNextPreset() {}
-
-void KeldorBassView::syncPresetSelection() {}
-
 void KeldorBassView::timerCallback() {}
 
 //==============================================================================
