@@ -26,18 +26,6 @@ void clickAt (juce::Point<int> screen)
     uitest::pumpMessages (60);
 }
 
-void pressKey (unsigned long keysym)
-{
-    EXPECT_TRUE (testdisplay::pressKey (keysym));
-    uitest::pumpMessages (40);
-}
-
-void type (const char* text)
-{
-    EXPECT_TRUE (testdisplay::typeText (text));
-    uitest::pumpMessages (60);
-}
-
 /** The popup menu's window, when one is showing. */
 juce::Component* findMenuWindow()
 {
@@ -64,17 +52,6 @@ juce::Component* menuItemNamed (juce::Component& menu, const juce::String& text)
     for (auto* item : menuItemsOf (menu))
         if (item->getAccessibilityHandler()->getTitle() == text)
             return item;
-    return nullptr;
-}
-
-/** The framework's alert window of that title on the desktop. */
-juce::AlertWindow* findAlert (const juce::String& title)
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
-            alert != nullptr && alert->getName() == title && alert->isShowing())
-            return alert;
     return nullptr;
 }
 
