@@ -72,13 +72,13 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
 
-    std::atomic<float> meterGainReduction { 0.0f };
-    std::atomic<float> meterInput { 0.0f };
-    std::atomic<float> meterOutput { 0.0f };
-    std::atomic<bool> bypassed { false };
+    std::atomic<float> meterGainReduction{ 0.0f };
+    std::atomic<float> meterInput{ 0.0f };
+    std::atomic<float> meterOutput{ 0.0f };
+    std::atomic<bool> bypassed{ false };
     float uiScale = 1.0f;
-    std::atomic<bool> tunerEnabled { false };
-    std::atomic<bool> muteWhileTuning { true };
+    std::atomic<bool> tunerEnabled{ false };
+    std::atomic<bool> muteWhileTuning{ true };
 
     /** Four times oversampling around the amplifier and grind chains; built by prepareToPlay. */
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
@@ -105,7 +105,7 @@ public:
     /** The grind chains ran in the previous sub-block. */
     bool grindWasActive = true;
 
-    std::atomic<float>* rawParameters[numParameters] {};
+    std::atomic<float>* rawParameters[numParameters]{};
 
     int factoryPresetIndex = 0;
     juce::String userPresetName;
@@ -124,7 +124,7 @@ private:
 
     BypassDelay bypassDelay;
     /** The last finite raw value of each parameter, in rawParameters order. */
-    float lastGoodParameters[numParameters] {};
+    float lastGoodParameters[numParameters]{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassProcessor)
 };
