@@ -25,6 +25,8 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    /** Clears every state of the signal path and restarts the smoothers, as preparing does; allocates nothing. */
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
@@ -115,6 +117,8 @@ private:
     /** The file a clean preset name stands for, or an empty File for any other name or without a folder. */
     juce::File getUserPresetFile (const juce::String& name);
 
+    /** Clears the stages for the base rate, restarts the smoothers at the parameter values and designs the stages. */
+    void startFresh (double sampleRate) noexcept;
     /** Sets the smoothers' targets from the raw parameters, advances them by numSamples and designs the stages. */
     void updateControls (int numSamples) noexcept;
     /** Restarts a smoother at the raw value of a parameter, with the ramp length for the prepared rate. */
