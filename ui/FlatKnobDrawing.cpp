@@ -65,7 +65,7 @@ void KeldorLookAndFeel::drawFlatKnob (juce::Graphics& g, juce::Slider& slider, K
     g.fillEllipse (discArea);
     if (light)
     {
-        g.setColour (juce::Colour (0xff9e988e));
+        g.setColour (SchemeColours::outline.light);
         g.drawEllipse (discArea, 1.0f);
     }
 
