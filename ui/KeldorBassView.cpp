@@ -232,7 +232,6 @@ void KeldorBassView::onSettingsClicked()
     openSettingsPanel();
 }
 
-
 void KeldorBassView::timerCallback() {}
 
 //==============================================================================
