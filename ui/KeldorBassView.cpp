@@ -210,6 +210,8 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
 
     if (scaleText.isNotEmpty())
     {
+        // On the slider too: the look-and-feel marks every value box it makes for it later.
+        props.set ("ink", true);
         label.getProperties().set ("ink", true);
         for (auto* child : slider.getChildren())
             if (dynamic_cast<juce::Label*> (child) != nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/KnobGeometry.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Colours shared by the look-and-feel and all of the view's painting. */
@@ -85,6 +87,17 @@ public:
     juce::Font getLabelFont (juce::Label& label) override;
 
     //==============================================================================
+    // Knobs (FlatKnobDrawing.cpp, AmpKnobDrawing.cpp)
+
+    /** The flat arc style when the slider's "flat" property is true, else the amplifier style. */
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+    /** The V4 layout; with "fillUnderText" the knob takes the slider's whole bounds. */
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+    /** The V4 value box in medium 12.5 with transparent faces; it keeps the slider's text colour and "ink". */
+    juce::Label* createSliderTextBox (juce::Slider& slider) override;
+
+    //==============================================================================
     /** The view's print-layer image laid over ink; null until the faceplate has been rendered. Not owned. */
     juce::Image* printLayer = nullptr;
     /** The view that owns printLayer; only components inside it receive the texture. Not owned. */
@@ -93,5 +106,10 @@ public:
     juce::Rectangle<float> printArea;
 
 private:
+    void drawFlatKnob (juce::Graphics& g, juce::Slider& slider, KnobGeometry::Circle knob, float angle,
+                       float rotaryStartAngle, float rotaryEndAngle);
+    void drawAmpKnob (juce::Graphics& g, juce::Slider& slider, KnobGeometry::Circle knob, float angle,
+                      float rotaryStartAngle, float rotaryEndAngle);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorLookAndFeel)
 };
