@@ -1,7 +1,6 @@
 #include "ui/GainReductionReadout.h"
 
-#include "ui/KeldorLookAndFeel.h"
-#include "ui/Settings.h"
+#include "ui/Palette.h"
 
 #include <algorithm>
 
@@ -15,7 +14,5 @@ void updateGainReductionReadout (juce::Label& label, float& displayPeak, float g
         return;
 
     label.setText (text, juce::dontSendNotification);
-    const auto colour = n >= 1 ? (lightMode ? juce::Colour (0xffd4820a) : Palette::amber)
-                               : (lightMode ? SchemeColours::lightGreyText : SchemeColours::darkGreyText);
-    label.setColour (juce::Label::textColourId, colour);
+    label.setColour (juce::Label::textColourId, pick (n >= 1 ? SchemeColours::amberAccent : SchemeColours::greyText));
 }

@@ -1,7 +1,6 @@
 #include "ui/LevelMeter.h"
 
-#include "ui/KeldorLookAndFeel.h"
-#include "ui/Settings.h"
+#include "ui/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +60,7 @@ void LevelMeter::setLevel (float value)
 
 juce::Colour LevelMeter::getBarColour() const
 {
-    if (isGainReduction)
-        return lightMode ? juce::Colour (0xffd4820a) : Palette::amber;
-    return lightMode ? SchemeColours::ink : juce::Colours::white;
+    return pick (isGainReduction ? SchemeColours::amberAccent : SchemePair{ SchemeColours::ink, juce::Colours::white });
 }
 
 void LevelMeter::paint (juce::Graphics& g)
