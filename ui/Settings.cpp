@@ -1,5 +1,6 @@
 #include "ui/Settings.h"
 
+#include "engine/ExternalXml.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpecialFolders.h"
 #include "ui/WebAddresses.h"
@@ -16,10 +17,10 @@ juce::File productFile (const std::optional<juce::File>& base, const char* name)
     return base->getChildFile ("Quenmire").getChildFile ("Dravok").getChildFile (name);
 }
 
-/** Every read of the settings file goes through here. */
+/** Every read of the settings file goes through here: the file comes from outside, so it is checked first. */
 std::unique_ptr<juce::XmlElement> readSettingsXml (const juce::File& file)
 {
-    return juce::parseXML (file);
+    return ExternalXml::parseFile (file);
 }
 } // namespace
 

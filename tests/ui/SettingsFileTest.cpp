@@ -112,6 +112,27 @@ TEST_F (SettingsFile, ReadsTheAttributeAsTheFrameworkReadsABoolean)
     EXPECT_TRUE (lightMode);
 }
 
+TEST_F (SettingsFile, IsCheckedBeforeTheFrameworkParsesIt)
+{
+    // Each would hang, exhaust the memory or read past the text if parsed as it is; all hold lightMode="1".
+    const std::string cases[] = {
+        "<DravokSettings lightMode=\"1\"><?x?>b",
+        "<!DOCTYPE DravokSettings SYSTEM \"/dev/zero\"><DravokSettings lightMode=\"1\"/>",
+        "<!DOCTYPE DravokSettings [<!ENTITY a \"&a;\">]><DravokSettings lightMode=\"1\" x=\"&a;\"/>",
+        "<DravokSettings lightMode=\"1\">" + juce::String::repeatedString ("<a>", 100000).toStdString(),
+        "<DravokSettings lightMode=\"1\"/>\xE2\x82",
+    };
+    for (const auto& content : cases)
+    {
+        SCOPED_TRACE (content.substr (0, 80));
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (settingsFile().replaceWithData (content.data(), content.size()));
+        lightMode = false;
+        loadSettings();
+        EXPECT_FALSE (lightMode);
+    }
+}
+
 TEST_F (SettingsFile, WithoutAUserFolderNothingIsReadOrWritten)
 {
     // Where a missing base folder would have put the file: beside the working directory.
