@@ -12,12 +12,9 @@ namespace
 {
 const juce::PathStrokeType markStroke{ 1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
 
-const juce::Colour lightField{ 0xfffbfaf7 };
-const juce::Colour darkField{ 0xff1c1d21 };
-const juce::Colour lightOutline{ 0xff9e988e };
-const juce::Colour darkOutline{ 0xff303237 };
-const juce::Colour lightStrongOutline{ 0xff6c665d };
-const juce::Colour darkStrongOutline{ 0xff4a4c53 };
+using SchemeColours::field;
+using SchemeColours::outline;
+using SchemeColours::strongOutline;
 
 juce::TextLayout layoutTooltipText (const juce::String& text, juce::Colour colour)
 {
@@ -99,20 +96,17 @@ void KeldorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const bool themed = dynamic_cast<KeldorBassView*> (button.getParentComponent()) != nullptr ||
                         button.findParentComponentOfClass<SettingsPanel>() != nullptr ||
                         button.findParentComponentOfClass<AudioPanel>() != nullptr;
-    const bool light = lightMode && themed;
+    // The theme's pair member for the faces of this button.
+    const auto face = [themed] (const SchemePair& pair) { return themed ? pick (pair) : pair.dark; };
     const bool on = button.getToggleState();
     const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
     const auto bounds = ControlGeometry::insetBounds (button.getWidth(), button.getHeight());
 
-    g.setColour (on ? onColour.withAlpha (light ? 0.16f : 0.22f) : (light ? lightField : darkField));
+    const bool light = themed && lightMode;
+    g.setColour (on ? onColour.withAlpha (light ? 0.16f : 0.22f) : face (field));
     g.fillRoundedRectangle (bounds, 6.0f);
 
-    if (on)
-        g.setColour (onColour);
-    else if (light)
-        g.setColour (shouldDrawButtonAsHighlighted ? lightStrongOutline : lightOutline);
-    else
-        g.setColour (shouldDrawButtonAsHighlighted ? darkStrongOutline : darkOutline);
+    g.setColour (on ? onColour : face (shouldDrawButtonAsHighlighted ? strongOutline : outline));
     g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
 
     if (shouldDrawButtonAsDown)
@@ -135,7 +129,7 @@ void KeldorLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     const auto brighten = [] (juce::uint8 c) { return (juce::uint8) (255.0f - (255.0f - c) * 0.8333333f); };
     const auto rim = on ? juce::Colour (brighten (tick.getRed()), brighten (tick.getGreen()), brighten (tick.getBlue()),
                                         tick.getAlpha())
-                        : darkStrongOutline;
+                        : strongOutline.dark;
     g.setColour (rim);
     g.drawRoundedRectangle (parts.track.reduced (0.5f), 7.5f, 1.0f);
 
@@ -159,16 +153,10 @@ void KeldorLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
 void KeldorLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                       juce::ComboBox& box)
 {
-    const bool light = lightMode;
     const auto bounds = ControlGeometry::insetBounds (width, height);
-    g.setColour (light ? lightField : darkField);
+    g.setColour (pick (field));
     g.fillRoundedRectangle (bounds, 6.0f);
-
-    const bool focused = box.hasKeyboardFocus (true);
-    if (light)
-        g.setColour (focused ? lightStrongOutline : lightOutline);
-    else
-        g.setColour (focused ? darkStrongOutline : darkOutline);
+    g.setColour (pick (box.hasKeyboardFocus (true) ? strongOutline : outline));
     g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
 
     const float w = (float) width, h = (float) height;
@@ -191,7 +179,7 @@ void KeldorLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, i
     const auto bounds = ControlGeometry::insetBounds (width, height);
     g.setColour (findColour (juce::PopupMenu::backgroundColourId).withAlpha (1.0f));
     g.fillRoundedRectangle (bounds, 6.0f);
-    g.setColour (darkOutline);
+    g.setColour (outline.dark);
     g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
 }
 
@@ -271,11 +259,10 @@ void KeldorLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text
 
 void KeldorLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
 {
-    const bool light = lightMode;
     if (isMouseOver || isMouseDragging)
-        g.setColour ((light ? SchemeColours::ink : Palette::ivory).withAlpha (0.75f));
+        g.setColour (pick (SchemeColours::text).withAlpha (0.75f));
     else
-        g.setColour ((light ? SchemeColours::lightGreyText : SchemeColours::darkGreyText).withAlpha (0.55f));
+        g.setColour (pick (SchemeColours::greyText).withAlpha (0.55f));
 
     for (const auto& [d, l] : { std::pair (12.5f, 2.4f), std::pair (18.0f, 5.0f) })
     {
@@ -287,7 +274,7 @@ void KeldorLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool
 
 void KeldorLookAndFeel::drawLevelMeter (juce::Graphics& g, int width, int height, float level)
 {
-    const auto colour = lightMode ? SchemeColours::ink : juce::Colours::white;
+    const auto colour = pick ({ SchemeColours::ink, juce::Colours::white });
     const float y = (float) height * 0.5f - 2.0f;
     g.setColour (colour.withAlpha (0.14f));
     g.fillRoundedRectangle (0.0f, y, (float) width, 4.0f, 2.0f);

@@ -96,8 +96,7 @@ void IconButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighligh
 
     const bool on = getToggleState();
     const auto onColour = findColour (juce::TextButton::buttonOnColourId);
-    auto colour = on ? (lightMode ? scaledChannels (onColour, 0.8f) : juce::Colours::white)
-                     : (lightMode ? SchemeColours::ink : Palette::ivory);
+    auto colour = on ? pick ({ scaledChannels (onColour, 0.8f), juce::Colours::white }) : pick (SchemeColours::text);
     if (bareIcon)
     {
         colour = on ? onColour : Palette::slate;

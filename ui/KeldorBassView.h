@@ -52,8 +52,31 @@ public:
     void renderFaceplate();
     /** Stand-in for the preset menu: the box stays empty. */
     void rebuildPresetMenu();
-    /** Stand-in: the settings overlay is not built yet, so nothing opens. */
+    /** Opens the settings overlay over the whole view; nothing when it is open already. */
     void openSettingsPanel();
+    /** Posts closeSettingsPanel. */
+    void closeSettingsPanelAsync();
+    /** Deletes the settings overlay, if there is one. */
+    void closeSettingsPanel();
+    /** Posts showAudioPanel. */
+    void showAudioPanelAsync();
+    /** In the standalone program: closes the settings overlay and opens the audio panel on the wrapper's device
+        manager and mute setting; nothing without the wrapper. */
+    void showAudioPanel();
+    /** Makes the view's look-and-feel the process default and opens the audio panel; nothing when it is open. */
+    void openAudioPanel (juce::AudioDeviceManager& deviceManager, int maxInputChannels, int maxOutputChannels,
+                         juce::Value* muteInputValue);
+    /** Posts closeAudioPanel. */
+    void closeAudioPanelAsync();
+    /** Deletes the audio panel and restores the previous default look-and-feel. */
+    void closeAudioPanel();
+    /** The settings card's theme choice: switches, saves and re-colours when the choice differs from the process's
+        scheme or from the one this view's controls carry. The file is written only when the process's changes. */
+    void onThemeChanged (bool light);
+    /** Re-colours the view and its look-and-feel for lightMode and drops the backdrop texture. */
+    void applyTheme();
+    /** Sets the scheme colours of the view's own controls for lightMode. */
+    void applyControlColours();
     /** Stand-in for the preset selector's sync: the box is not told the current preset yet. */
     void syncPresetSelection();
     /** Stand-in for the tuner display: a plain frame over the area. */
@@ -92,6 +115,8 @@ public:
     juce::ComponentDragger windowDragger;
     bool isDraggingWindow = false;
     float renderScale = 2.0f;
+    /** The scheme of the controls' colours, as applyControlColours last set them. */
+    bool appliedLightMode = false;
 
 private:
     void onTunerClicked();

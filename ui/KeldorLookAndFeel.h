@@ -1,32 +1,9 @@
 #pragma once
 
 #include "ui/KnobGeometry.h"
+#include "ui/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-/** Colours shared by the look-and-feel and all of the view's painting. */
-namespace Palette
-{
-inline const juce::Colour silver{ 0xffd8dae0 };
-inline const juce::Colour ivory{ 0xfff1efe9 };
-inline const juce::Colour slate{ 0xff5d6068 };
-inline const juce::Colour coral{ 0xffff5a4e };
-inline const juce::Colour amber{ 0xffffb547 };
-inline const juce::Colour green{ 0xff4fd18b };
-} // namespace Palette
-
-/** The light and dark scheme's text and background values that the look-and-feel and the view share. */
-namespace SchemeColours
-{
-/** Dark text on the light scheme's faces. */
-inline const juce::Colour ink{ 0xff1a1917 };
-/** Secondary text: the light scheme's, the dark scheme's. */
-inline const juce::Colour lightGreyText{ 0xff4f4b45 };
-inline const juce::Colour darkGreyText{ 0xff8a8d95 };
-/** Window background: the light scheme's, the dark scheme's. */
-inline const juce::Colour lightBackground{ 0xfff6f4ef };
-inline const juce::Colour darkBackground{ 0xff17181b };
-} // namespace SchemeColours
 
 /** The window's look-and-feel: colour schemes, the embedded Jost fonts and ink printing on the faceplate. */
 class KeldorLookAndFeel : public juce::LookAndFeel_V4

@@ -229,7 +229,7 @@ TEST_F (ControlFixture, TextButtonFaces)
     drawtest::ScopedTheme theme (true);
     KeldorBassProcessor processor;
     KeldorBassView view (processor);
-    SettingsPanel panel;
+    SettingsPanel panel (false);
     juce::Component inner;
     panel.addAndMakeVisible (inner);
     panel.setLookAndFeel (&laf);
