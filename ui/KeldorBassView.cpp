@@ -232,17 +232,6 @@ void KeldorBassView::onSettingsClicked()
     openSettingsPanel();
 }
 
-void KeldorBassView::rebuildPresetMenu() {}
-
-void KeldorBassView::onPresetChosen (int) {}
-
-void KeldorBassView::onPresetBoxChange() {}
-
-void KeldorBassView::onPrevPreset() {}
-
-void KeldorBassView::onNextPreset() {}
-
-void KeldorBassView::syncPresetSelection() {}
 
 void KeldorBassView::timerCallback() {}
 

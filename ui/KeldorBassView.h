@@ -50,7 +50,7 @@ public:
     void updateGrindState();
     /** Stand-in for the faceplate renderer: a plain panel image at the render scale. */
     void renderFaceplate();
-    /** Stand-in for the preset menu: the box stays empty. */
+    /** Lists the user presets afresh and fills the box: factory presets, "MY PRESETS", the two actions. */
     void rebuildPresetMenu();
     /** Opens the settings overlay over the whole view; nothing when it is open already. */
     void openSettingsPanel();
@@ -77,8 +77,14 @@ public:
     void applyTheme();
     /** Sets the scheme colours of the view's own controls for lightMode. */
     void applyControlColours();
-    /** Stand-in for the preset selector's sync: the box is not told the current preset yet. */
+    /** Selects the processor's current preset in the box, without notification and without loading anything. */
     void syncPresetSelection();
+    /** The menu id of the processor's current preset. */
+    int getCurrentPresetId();
+    /** Selects and loads the preset delta places on in menu order (-1 or +1), wrapping around. */
+    void stepPreset (int delta);
+    /** Opens the save dialog inside the view, proposing the current user preset's name or "My preset". */
+    void showSavePresetDialog();
     /** Stand-in for the tuner display: a plain frame over the area. */
     void drawTuner (juce::Graphics& g, juce::Rectangle<int> area);
 
@@ -109,6 +115,8 @@ public:
     int dividerX[3]{};
     juce::StringArray userPresetNames;
     std::unique_ptr<juce::AlertWindow> saveDialog;
+    /** The open question before a preset is replaced; closed with the view. */
+    juce::ScopedMessageBox replaceQuestion;
     std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<AudioPanel> audioPanel;
     juce::LookAndFeel* previousDefaultLookAndFeel = nullptr;
@@ -124,11 +132,14 @@ private:
     void onBypassClicked();
     void onGrindSwitchChanged();
     void onSettingsClicked();
-    /** Stand-ins for the preset selector's reactions: they load nothing yet. */
     void onPresetChosen (int itemId);
     void onPresetBoxChange();
     void onPrevPreset();
     void onNextPreset();
+    void onSaveDialogResult (int result);
+    void closeSaveDialog();
+    void onReplaceConfirmed (int result, const juce::String& name);
+    void savePresetAndRefresh (const juce::String& name);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassView)
 };
