@@ -233,8 +233,6 @@ void KeldorBassView::onSettingsClicked()
 }
 
 
-void KeldorBassView::timerCallback() {}
-
 //==============================================================================
 void KeldorBassView::layoutKnobGroup (KnobGroup& group, juce::Rectangle<int> area, int knobSize, int extraWidth)
 {
@@ -438,10 +436,4 @@ void KeldorBassView::paint (juce::Graphics& g)
 
     if (tunerButton.getToggleState())
         drawTuner (g, tunerArea);
-}
-
-void KeldorBassView::drawTuner (juce::Graphics& g, juce::Rectangle<int> area)
-{
-    g.setColour (pick ({ juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c) }));
-    g.drawRoundedRectangle (area.reduced (24, 20).toFloat(), 8.0f, 1.0f);
 }
