@@ -176,6 +176,15 @@ TEST_F (ControlFixture, ModifiedPresetBoxSlantsItsTextAndAddsAStar)
     // Centred as a whole, baseline unchanged.
     EXPECT_NEAR (modifiedBounds.getCentreX(), 56, 1);
     EXPECT_NEAR (modifiedBounds.getBottom(), plainBounds.getBottom(), 1);
+
+    // While the text is being edited the label draws as any other.
+    box.setEditableText (true);
+    label->showEditor();
+    ASSERT_TRUE (label->isBeingEdited());
+    const auto editedModified = draw();
+    box.getProperties().set ("modified", false);
+    EXPECT_TRUE (drawtest::samePixels (editedModified, draw()));
+    label->hideEditor (true);
 }
 
 TEST_F (ControlFixture, InkLabelPrintsWithoutFaceAndAtHalfAlphaWhenDisabled)
@@ -207,10 +216,16 @@ TEST_F (ControlFixture, InkLabelPrintsWithoutFaceAndAtHalfAlphaWhenDisabled)
     label.setEnabled (false);
     EXPECT_NEAR (brightest(), 128, 2);
 
-    // Without "ink" the label draws its face.
+    // Without "ink", or while being edited, the label draws its face.
+    const auto face = [&] { return paintWith (100, 30, [&] (juce::Graphics& g) { laf.drawLabel (g, label); }); };
+    label.setEnabled (true);
+    label.setEditable (true);
+    label.showEditor();
+    ASSERT_TRUE (label.isBeingEdited());
+    EXPECT_EQ (face().getPixelAt (2, 15), Colour (0xffff0000));
+    label.hideEditor (true);
     label.getProperties().remove ("ink");
-    const auto face = paintWith (100, 30, [&] (juce::Graphics& g) { laf.drawLabel (g, label); });
-    EXPECT_EQ (face.getPixelAt (2, 15), Colour (0xffff0000));
+    EXPECT_EQ (face().getPixelAt (2, 15), Colour (0xffff0000));
 }
 
 TEST_F (ControlFixture, TextButtonFaces)
