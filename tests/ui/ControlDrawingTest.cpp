@@ -1,5 +1,6 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/DrawingTestHelpers.h"
+#include "tests/ui/UiTestHelpers.h"
 #include "ui/ControlGeometry.h"
 #include "ui/KeldorBassView.h"
 #include "ui/KeldorLookAndFeel.h"
@@ -477,5 +478,29 @@ TEST_F (ControlFixture, DeviceLevelBarHalfFullAtMinus24Decibels)
         }
         EXPECT_EQ (image.getPixelAt (100, 2).getAlpha(), 0) << "4 high around the middle";
     }
+}
+} // namespace
+
+namespace
+{
+TEST (PresetBoxFace, TheViewsPresetBoxShowsItsModifiedMarker)
+{
+    KeldorBassProcessor processor;
+    KeldorBassView view (processor);
+    auto& box = view.presetBox;
+    ASSERT_TRUE (box.getText().isNotEmpty());
+
+    const Colour face (0xff1c1d21);
+    // The text area only: the face's arrow and outline stay out.
+    const auto textBounds = [&]
+    {
+        const auto image = uitest::render (box).getClippedImage ({ 24, 3, box.getWidth() - 48, box.getHeight() - 6 });
+        return drawtest::inkBounds (image, face, 40);
+    };
+    const auto plain = textBounds();
+    box.getProperties().set ("modified", true);
+    const auto modified = textBounds();
+    EXPECT_GT (modified.getWidth(), plain.getWidth() + 4) << "the star";
+    EXPECT_NEAR (modified.getCentreX(), plain.getCentreX(), 1) << "still centred";
 }
 } // namespace
