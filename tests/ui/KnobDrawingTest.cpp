@@ -295,6 +295,38 @@ TEST_F (AmpKnobFixture, ScaleDrawsTicksAndTheKnobShrinksToMakeRoom)
     EXPECT_GT (drawtest::pixel (plain, onScale (3.3, 129.0f)).getBlue(), 0);
 }
 
+TEST_F (AmpKnobFixture, PositiveNumbersGetAPlusOnlyWhenTheRangeGoesBelowZero)
+{
+    // One token at the middle of the range prints above the knob, in bold 12 centred 144.64 above the centre,
+    // clear of its tick and the drop shadow: the ink of rows 0 to 13 is the number alone.
+    struct Case
+    {
+        double minimum, maximum;
+        const char* scale;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 0, 20, "10", "10" }, { -10, 30, "10", "+10" },  { -10, 30, " 10 ", "+10" }, // trimmed
+        { -20, 20, "0", "0" }, { -30, 10, "-10", "-10" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale + juce::String (" in ") + juce::String (c.minimum) + ".." + juce::String (c.maximum));
+        slider.setRange (c.minimum, c.maximum);
+        slider.getProperties().set (PropertyIds::scale, c.scale);
+        const auto image = renderAt (c.minimum);
+        const auto number =
+            drawtest::inkBounds (image.getClippedImage ({ 0, 0, 300, 14 }), juce::Colour (0xff808000), 30);
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (KeldorLookAndFeel::makeBoldFont (12.0f), c.shown, 0.0f, 0.0f);
+        juce::Path text;
+        glyphs.createPath (text);
+        EXPECT_NEAR (number.getWidth(), text.getBounds().getWidth(), 1.5);
+        EXPECT_NEAR (number.toFloat().getCentreX(), 150.0f, 1.0f);
+    }
+}
+
 TEST_F (AmpKnobFixture, SameSeedSamePixelsInBothThemesAndEveryPaint)
 {
     for (const bool barTop : { false, true })
