@@ -120,10 +120,9 @@ TEST_F (IconFixture, BareIconIsPrintedThroughTheFaceplateTexture)
     loose.setBounds (0, 0, 20, 20);
     loose.setToggleState (true, juce::dontSendNotification);
     loose.setColour (juce::TextButton::buttonOnColourId, Colour (0xffff5a4e));
+    // coral yellowed: green 90 -> 86, blue 78 -> 70
     const auto plain = paint (loose).getPixelAt (10, 7);
-    EXPECT_TRUE (
-        drawtest::close (plain.withAlpha ((juce::uint8) 255), KeldorLookAndFeel::agedInk (Colour (0xffff5a4e)), 6))
-        << plain.toString();
+    EXPECT_TRUE (drawtest::close (plain.withAlpha ((juce::uint8) 255), Colour (0xffff5646), 3)) << plain.toString();
     loose.setLookAndFeel (nullptr);
 }
 
