@@ -205,10 +205,18 @@ TEST (EditorScaling, ScaledViewCoversTheEditorAndDrawsTheSamePicture)
         doubled.paint (g);
     }
     ASSERT_EQ (fillOnly.getPixelAt (4, 4), editorFill);
+    // Away from the corner resizer the editor's picture is the view's own, scaled: no pixel of the fill shows.
+    juce::Image viewOnly (juce::Image::ARGB, 1380, 1192, true);
+    {
+        juce::Graphics g (viewOnly);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        doubled.view.paintEntireComponent (g, true);
+    }
     int uncovered = 0;
     for (int y = 0; y < atTwo.getHeight(); y += 7)
         for (int x = 0; x < atTwo.getWidth(); x += 7)
-            uncovered += atTwo.getPixelAt (x, y) == editorFill ? 1 : 0;
+            if (!doubled.resizer->getBounds().contains (x, y))
+                uncovered += atTwo.getPixelAt (x, y) != viewOnly.getPixelAt (x, y) ? 1 : 0;
     EXPECT_EQ (uncovered, 0);
 
     // The 200 % picture reduced to 100 % matches the 100 % picture.
