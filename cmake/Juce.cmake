@@ -25,6 +25,8 @@ set(DRAVOK_JUCE_DEFINITIONS
     JUCE_USE_OGGVORBIS=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
+    # The standalone program plays through JACK as well as ALSA.
+    JUCE_JACK=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     # processBlock flushes denormals for the whole call; the dsp module's own snapping of
     # tiny oversampler states after every call would make the output depend on how the

@@ -1,5 +1,6 @@
 #include "engine/BlockProcessing.h"
 
+#include "engine/InputGuard.h"
 #include "engine/KeldorBassProcessor.h"
 
 #include <algorithm>
@@ -228,9 +229,14 @@ void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         return;
     }
 
+    // no NaN, infinity or absurd level reaches a filter state, the tuner or the meters
+    guardInputSamples (buffer, getTotalNumInputChannels());
+
     // outputs without an input of their own carry input 0
     for (int ch = getTotalNumInputChannels(); ch < numChannels; ++ch)
         buffer.copyFrom (ch, 0, buffer, 0, 0, numSamples);
+
+    bypassDelay.write (buffer);
 
     if (tunerEnabled.load())
     {

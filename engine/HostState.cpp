@@ -1,3 +1,4 @@
+#include "engine/ExternalXml.h"
 #include "engine/KeldorBassProcessor.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ void KeldorBassProcessor::setStateInformation (const void* data, int sizeInBytes
     if (data == nullptr)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = ExternalXml::parseBinary (data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 

@@ -1,5 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
 
+#include "engine/InputGuard.h"
+
 #include "ui/KeldorBassEditor.h"
 
 KeldorBassProcessor::KeldorBassProcessor()
@@ -30,6 +32,7 @@ void KeldorBassProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer
 {
     const auto numInputs = getTotalNumInputChannels();
     const auto numOutputs = buffer.getNumChannels();
+    guardInputSamples (buffer, numInputs);
     for (int channel = juce::jmax (1, numInputs); channel < numOutputs; ++channel)
         buffer.copyFrom (channel, 0, buffer, numInputs > 0 ? juce::jmin (channel, numInputs - 1) : 0, 0,
                          buffer.getNumSamples());

@@ -25,6 +25,8 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    /** Clears every state of the signal path and restarts the smoothers, as preparing does; allocates nothing. */
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
@@ -72,13 +74,13 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
 
-    std::atomic<float> meterGainReduction { 0.0f };
-    std::atomic<float> meterInput { 0.0f };
-    std::atomic<float> meterOutput { 0.0f };
-    std::atomic<bool> bypassed { false };
+    std::atomic<float> meterGainReduction{ 0.0f };
+    std::atomic<float> meterInput{ 0.0f };
+    std::atomic<float> meterOutput{ 0.0f };
+    std::atomic<bool> bypassed{ false };
     float uiScale = 1.0f;
-    std::atomic<bool> tunerEnabled { false };
-    std::atomic<bool> muteWhileTuning { true };
+    std::atomic<bool> tunerEnabled{ false };
+    std::atomic<bool> muteWhileTuning{ true };
 
     /** Four times oversampling around the amplifier and grind chains; built by prepareToPlay. */
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
@@ -105,7 +107,7 @@ public:
     /** The grind chains ran in the previous sub-block. */
     bool grindWasActive = true;
 
-    std::atomic<float>* rawParameters[numParameters] {};
+    std::atomic<float>* rawParameters[numParameters]{};
 
     int factoryPresetIndex = 0;
     juce::String userPresetName;
@@ -115,6 +117,8 @@ private:
     /** The file a clean preset name stands for, or an empty File for any other name or without a folder. */
     juce::File getUserPresetFile (const juce::String& name);
 
+    /** Clears the stages for the base rate, restarts the smoothers at the parameter values and designs the stages. */
+    void startFresh (double sampleRate) noexcept;
     /** Sets the smoothers' targets from the raw parameters, advances them by numSamples and designs the stages. */
     void updateControls (int numSamples) noexcept;
     /** Restarts a smoother at the raw value of a parameter, with the ramp length for the prepared rate. */
@@ -124,7 +128,7 @@ private:
 
     BypassDelay bypassDelay;
     /** The last finite raw value of each parameter, in rawParameters order. */
-    float lastGoodParameters[numParameters] {};
+    float lastGoodParameters[numParameters]{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassProcessor)
 };

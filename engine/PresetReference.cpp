@@ -1,3 +1,4 @@
+#include "engine/ExternalXml.h"
 #include "engine/FactoryPresets.h"
 #include "engine/KeldorBassProcessor.h"
 
@@ -13,7 +14,7 @@ void KeldorBassProcessor::rebuildPresetReference()
         if (file == juce::File())
             return;
 
-        const auto xml = juce::parseXML (file);
+        const auto xml = ExternalXml::parseFile (file);
         if (xml == nullptr)
             return;
 

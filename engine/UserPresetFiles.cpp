@@ -1,14 +1,19 @@
 #include "engine/CleanPresetName.h"
+#include "engine/ExternalXml.h"
 #include "engine/KeldorBassProcessor.h"
 #include "platform/SpecialFolders.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
-constexpr auto presetExtension = ".dravok";
-
 bool isPresetFileName (const juce::String& fileName)
 {
     return fileName.endsWithIgnoreCase (presetExtension);
@@ -18,6 +23,52 @@ bool isPresetFileName (const juce::String& fileName)
 juce::File childOf (const juce::File& folder, const juce::String& fileName)
 {
     return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+}
+
+juce::String realPathOf (const juce::File& file)
+{
+    std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (file.getFullPathName().toRawUTF8(), nullptr),
+                                                           &std::free);
+    return resolved != nullptr ? juce::String::fromUTF8 (resolved.get()) : juce::String();
+}
+
+/** True when the file, with every link resolved, lies directly inside the folder (also resolved). */
+bool resolvesInto (const juce::File& file, const juce::File& folder)
+{
+    const auto resolvedFile = realPathOf (file);
+    const auto resolvedFolder = realPathOf (folder);
+    return resolvedFile.isNotEmpty() && resolvedFolder.isNotEmpty() &&
+           juce::File (resolvedFile).getParentDirectory().getFullPathName() == resolvedFolder;
+}
+
+/** Replaces the file of that name in the folder with these bytes through a temporary file beside it, so that
+    nothing outside the folder is touched and an earlier file stays whole when writing fails. */
+bool replaceInFolder (const juce::File& folder, const juce::String& fileName, const juce::MemoryBlock& bytes)
+{
+    const auto temporary =
+        childOf (folder, ".saving-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    const auto temporaryPath = temporary.getFullPathName();
+
+    const int fd = ::open (temporaryPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return false;
+
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.getSize();)
+    {
+        const auto got = ::write (fd, static_cast<const char*> (bytes.getData()) + done, bytes.getSize() - done);
+        if (got > 0)
+            done += (size_t) got;
+        else
+            written = got < 0 && errno == EINTR;
+    }
+
+    if (::close (fd) == 0 && written &&
+        std::rename (temporaryPath.toRawUTF8(), childOf (folder, fileName).getFullPathName().toRawUTF8()) == 0)
+        return true;
+
+    ::unlink (temporaryPath.toRawUTF8());
+    return false;
 }
 } // namespace
 
@@ -65,7 +116,7 @@ bool KeldorBassProcessor::loadUserPreset (const juce::String& name)
     if (file == juce::File())
         return false;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = ExternalXml::parseFile (file);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase ("DRAVOK_PRESET"))
         return false;
 
@@ -115,7 +166,9 @@ bool KeldorBassProcessor::saveUserPreset (const juce::String& name)
         return false;
 
     const auto file = getUserPresetFile (clean);
-    if (file == juce::File() || !root.writeTo (file))
+    juce::MemoryOutputStream text;
+    root.writeTo (text);
+    if (file == juce::File() || !replaceInFolder (folder, file.getFileName(), text.getMemoryBlock()))
         return false;
 
     userPresetName = clean;
@@ -146,7 +199,7 @@ void KeldorBassProcessor::setParameterPlainValue (const juce::String& id, float 
 
 juce::File KeldorBassProcessor::getUserPresetFile (const juce::String& name)
 {
-    if (!isCleanPresetName (name))
+    if (!isLoadablePresetName (name))
         return {};
 
     const auto folder = getUserPresetFolder();
@@ -155,7 +208,9 @@ juce::File KeldorBassProcessor::getUserPresetFile (const juce::String& name)
 
     const auto fileName = name + presetExtension;
     const auto file = childOf (folder, fileName);
-    if (file.existsAsFile() || !juce::File::areFileNamesCaseSensitive())
+    if (file.exists())
+        return resolvesInto (file, folder) ? file : juce::File();
+    if (!juce::File::areFileNamesCaseSensitive())
         return file;
 
     // The listing takes the extension in any case, so the file it listed is the one this name stands for.
@@ -164,7 +219,7 @@ juce::File KeldorBassProcessor::getUserPresetFile (const juce::String& name)
         const auto candidateName = candidate.getFileName();
         if (candidateName.length() == fileName.length() && candidateName.startsWith (name) &&
             isPresetFileName (candidateName))
-            return candidate;
+            return resolvesInto (candidate, folder) ? candidate : juce::File();
     }
 
     return file;

@@ -4,13 +4,16 @@
 
 #include <functional>
 
-/** Hands files and web addresses to the desktop's default programs. */
+/** Hands files and web addresses to the desktop's default programs through its opener (xdg-open), never through
+    a shell and never running the file itself. */
 namespace ShellOpen
 {
-/** Opens the file with its default program; false when that could not be started. */
+/** Opens the file or folder with its default program; false when it does not exist, the opener is missing or
+    the opener fails. */
 bool openFile (const juce::File& file);
 
-/** Opens the web address in the default browser; false when that could not be started. */
+/** Opens an http or https address in the default browser; false for other addresses, a missing opener or one
+    that fails. */
 bool openWebAddress (const juce::URL& address);
 
 /** While it lives, both calls go to these handlers instead of the desktop; for tests. */

@@ -16,7 +16,7 @@ PACKAGES=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev libxrender-dev
     zlib1g-dev libpng-dev libjpeg-dev
     libgtest-dev libbenchmark-dev
-    libxtst-dev xvfb xauth x11-utils imagemagick
+    libxtst-dev xvfb xauth x11-utils imagemagick jackd2 xdotool
 )
 
 current_step=""

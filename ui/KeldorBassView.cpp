@@ -11,19 +11,11 @@
 namespace
 {
 const juce::Colour ampAccent{ 0xff58c4b4 };
-const juce::Colour lightAmber{ 0xffd4820a };
-const juce::Colour lightTextOn{ 0xffa36407 };
 const juce::Colour grindBody{ 0xff3c0b0c };
 const char* const ampScale = "0,1,2,3,4,5,6,7,8,9,10";
 
 constexpr int viewWidth = 690;
 constexpr int viewHeight = 596;
-
-/** The light value in the light scheme, the dark value in the dark one. */
-juce::Colour pick (juce::Colour light, juce::Colour dark)
-{
-    return lightMode ? light : dark;
-}
 
 int asArgbInt (juce::Colour c)
 {
@@ -46,14 +38,14 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse, float initi
     siteLink.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     siteLink.setName ("Quenmire logo");
 
-    // The settings file is not read yet, so lightMode keeps its process-wide value.
+    loadSettings();
     lookAndFeel.applyColourScheme();
     setLookAndFeel (&lookAndFeel);
 
     addAndMakeVisible (siteLink);
 
     setupKnobGroup (inputKnob, "input", "INPUT", Palette::silver, {}, true);
-    setupKnobGroup (compKnob, "comp", "COMP", pick (lightAmber, Palette::amber), {}, false);
+    setupKnobGroup (compKnob, "comp", "COMP", pick (SchemeColours::amberAccent), {}, false);
     setupKnobGroup (outputKnob, "output", "OUTPUT", Palette::silver, {}, true);
     for (auto* group : { &inputKnob, &compKnob, &outputKnob })
         group->slider.getProperties().set (PropertyIds::flat, true);
@@ -66,15 +58,10 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse, float initi
     grMeter.setName ("GR meter");
     presetBox.setName ("Presets");
 
-    presetBox.setColour (juce::ComboBox::textColourId, pick (SchemeColours::ink, Palette::ivory));
-
     grLabel.setText ("GR", juce::dontSendNotification);
     grLabel.setFont (KeldorLookAndFeel::makeBoldFont (11.0f));
-    grLabel.setColour (juce::Label::textColourId, pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     grValueLabel.setFont (KeldorLookAndFeel::makeMediumFont (13.0f));
     grValueLabel.setText ("0 dB", juce::dontSendNotification);
-    grValueLabel.setColour (juce::Label::textColourId,
-                            pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
     for (auto* label : { &grLabel, &grValueLabel })
     {
         label->setJustificationType (juce::Justification::centred);
@@ -95,7 +82,6 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse, float initi
     addAndMakeVisible (tunerButton);
     addAndMakeVisible (cabButton);
 
-    tunerButton.setColour (juce::TextButton::buttonOnColourId, pick (lightAmber, Palette::amber));
     tunerButton.setClickingTogglesState (true);
     tunerButton.setToggleState (processor.tunerEnabled.load(), juce::dontSendNotification);
     tunerButton.onClick = [this] { onTunerClicked(); };
@@ -105,19 +91,11 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse, float initi
     muteButton.onClick = [this] { onMuteClicked(); };
     addChildComponent (muteButton);
 
-    bypassButton.setColour (juce::TextButton::buttonOnColourId, pick (lightAmber, Palette::amber));
-    cabButton.setColour (juce::TextButton::buttonOnColourId, pick (lightAmber, Palette::amber));
     cabButton.setClickingTogglesState (true);
     cabAttachment = makeButtonAttachment (processor.apvts, "cab", cabButton);
 
     settingsButton.onClick = [this] { onSettingsClicked(); };
     addAndMakeVisible (settingsButton);
-
-    for (auto* button : { &bypassButton, &prevButton, &nextButton })
-    {
-        button->setColour (juce::TextButton::textColourOffId, pick (SchemeColours::ink, Palette::ivory));
-        button->setColour (juce::TextButton::textColourOnId, pick (lightTextOn, juce::Colours::white));
-    }
 
     bypassButton.setClickingTogglesState (true);
     bypassButton.getProperties().set ("smallText", true);
@@ -153,6 +131,7 @@ KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse, float initi
     addAndMakeVisible (grindSwitch);
 
     updateGrindState();
+    applyControlColours();
 
     setSize (viewWidth, viewHeight);
 
@@ -187,9 +166,9 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
 
     slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
-    slider.setColour (juce::Slider::textBoxTextColourId,
-                      scaleText.isNotEmpty() ? SchemeColours::darkGreyText
-                                             : pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
+    // The header knobs' scheme colours come from applyControlColours.
+    if (scaleText.isNotEmpty())
+        slider.setColour (juce::Slider::textBoxTextColourId, SchemeColours::darkGreyText);
     slider.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0x40ffffff));
 
     auto* parameter = processor.apvts.getParameter (parameterId);
@@ -204,8 +183,8 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
     label.setText (labelText, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
     label.setFont (KeldorLookAndFeel::makeBoldFont (13.0f));
-    label.setColour (juce::Label::textColourId,
-                     scaleText.isNotEmpty() ? Palette::ivory : pick (SchemeColours::ink, Palette::ivory));
+    if (scaleText.isNotEmpty())
+        label.setColour (juce::Label::textColourId, Palette::ivory);
     label.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (label);
 
@@ -214,6 +193,8 @@ void KeldorBassView::setupKnobGroup (KnobGroup& group, const char* parameterId, 
 
     if (scaleText.isNotEmpty())
     {
+        // On the slider too: the look-and-feel marks every value box it makes for it later.
+        props.set ("ink", true);
         label.getProperties().set ("ink", true);
         for (auto* child : slider.getChildren())
             if (dynamic_cast<juce::Label*> (child) != nullptr)
@@ -255,19 +236,6 @@ void KeldorBassView::onSettingsClicked()
     openSettingsPanel();
 }
 
-void KeldorBassView::openSettingsPanel() {}
-
-void KeldorBassView::rebuildPresetMenu() {}
-
-void KeldorBassView::onPresetChosen (int) {}
-
-void KeldorBassView::onPresetBoxChange() {}
-
-void KeldorBassView::onPrevPreset() {}
-
-void KeldorBassView::onNextPreset() {}
-
-void KeldorBassView::syncPresetSelection() {}
 
 void KeldorBassView::timerCallback() {}
 
@@ -504,6 +472,6 @@ void KeldorBassView::paintOverChildren (juce::Graphics& g)
 
 void KeldorBassView::drawTuner (juce::Graphics& g, juce::Rectangle<int> area)
 {
-    g.setColour (pick (juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c)));
+    g.setColour (pick ({ juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c) }));
     g.drawRoundedRectangle (area.reduced (24, 20).toFloat(), 8.0f, 1.0f);
 }

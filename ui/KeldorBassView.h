@@ -58,12 +58,41 @@ public:
     void renderFaceplate();
     /** Builds the backdrop texture for the view's size and the current theme. */
     void renderBackgroundTexture();
-    /** Stand-in for the preset menu: the box stays empty. */
+    /** Lists the user presets afresh and fills the box: factory presets, "MY PRESETS", the two actions. */
     void rebuildPresetMenu();
-    /** Stand-in: the settings overlay is not built yet, so nothing opens. */
+    /** Opens the settings overlay over the whole view; nothing when it is open already. */
     void openSettingsPanel();
-    /** Stand-in for the preset selector's sync: the box is not told the current preset yet. */
+    /** Posts closeSettingsPanel. */
+    void closeSettingsPanelAsync();
+    /** Deletes the settings overlay, if there is one. */
+    void closeSettingsPanel();
+    /** Posts showAudioPanel. */
+    void showAudioPanelAsync();
+    /** In the standalone program: closes the settings overlay and opens the audio panel on the wrapper's device
+        manager and mute setting; nothing without the wrapper. */
+    void showAudioPanel();
+    /** Makes the view's look-and-feel the process default and opens the audio panel; nothing when it is open. */
+    void openAudioPanel (juce::AudioDeviceManager& deviceManager, int maxInputChannels, int maxOutputChannels,
+                         juce::Value* muteInputValue);
+    /** Posts closeAudioPanel. */
+    void closeAudioPanelAsync();
+    /** Deletes the audio panel and restores the previous default look-and-feel. */
+    void closeAudioPanel();
+    /** The settings card's theme choice: switches, saves and re-colours when the choice differs from the process's
+        scheme or from the one this view's controls carry. The file is written only when the process's changes. */
+    void onThemeChanged (bool light);
+    /** Re-colours the view and its look-and-feel for lightMode and drops the backdrop texture. */
+    void applyTheme();
+    /** Sets the scheme colours of the view's own controls for lightMode. */
+    void applyControlColours();
+    /** Selects the processor's current preset in the box, without notification and without loading anything. */
     void syncPresetSelection();
+    /** The menu id of the processor's current preset. */
+    int getCurrentPresetId();
+    /** Selects and loads the preset delta places on in menu order (-1 or +1), wrapping around. */
+    void stepPreset (int delta);
+    /** Opens the save dialog inside the view, proposing the current user preset's name or "My preset". */
+    void showSavePresetDialog();
     /** Stand-in for the tuner display: a plain frame over the area. */
     void drawTuner (juce::Graphics& g, juce::Rectangle<int> area);
 
@@ -95,12 +124,16 @@ public:
     int dividerX[3]{};
     juce::StringArray userPresetNames;
     std::unique_ptr<juce::AlertWindow> saveDialog;
+    /** The open question before a preset is replaced; closed with the view. */
+    juce::ScopedMessageBox replaceQuestion;
     std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<AudioPanel> audioPanel;
     juce::LookAndFeel* previousDefaultLookAndFeel = nullptr;
     juce::ComponentDragger windowDragger;
     bool isDraggingWindow = false;
     float renderScale = 2.0f;
+    /** The scheme of the controls' colours, as applyControlColours last set them. */
+    bool appliedLightMode = false;
 
 private:
     void onTunerClicked();
@@ -108,11 +141,14 @@ private:
     void onBypassClicked();
     void onGrindSwitchChanged();
     void onSettingsClicked();
-    /** Stand-ins for the preset selector's reactions: they load nothing yet. */
     void onPresetChosen (int itemId);
     void onPresetBoxChange();
     void onPrevPreset();
     void onNextPreset();
+    void onSaveDialogResult (int result);
+    void closeSaveDialog();
+    void onReplaceConfirmed (int result, const juce::String& name);
+    void savePresetAndRefresh (const juce::String& name);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassView)
 };

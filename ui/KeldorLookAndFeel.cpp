@@ -5,14 +5,6 @@
 
 #include <DravokFonts.h>
 
-namespace
-{
-const juce::Colour lightField{ 0xfffbfaf7 };
-const juce::Colour lightOutline{ 0xff9e988e };
-const juce::Colour darkField{ 0xff1c1d21 };
-const juce::Colour darkOutline{ 0xff303237 };
-} // namespace
-
 KeldorLookAndFeel::KeldorLookAndFeel()
 {
     setColour (juce::Label::textColourId, Palette::ivory);
@@ -28,9 +20,9 @@ KeldorLookAndFeel::KeldorLookAndFeel()
     setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xff17181b));
     setColour (juce::AlertWindow::textColourId, Palette::ivory);
     setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xff34363c));
-    setColour (juce::TextEditor::backgroundColourId, darkField);
+    setColour (juce::TextEditor::backgroundColourId, SchemeColours::field.dark);
     setColour (juce::TextEditor::textColourId, Palette::ivory);
-    setColour (juce::TextEditor::outlineColourId, darkOutline);
+    setColour (juce::TextEditor::outlineColourId, SchemeColours::outline.dark);
     setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff4a4c53));
     setColour (juce::TextEditor::highlightColourId, Palette::coral.withAlpha (0.35f));
     setColour (juce::CaretComponent::caretColourId, Palette::ivory);
@@ -38,27 +30,24 @@ KeldorLookAndFeel::KeldorLookAndFeel()
 
 void KeldorLookAndFeel::applyColourScheme()
 {
-    const bool light = lightMode;
-    const auto pick = [light] (juce::Colour lightColour, juce::Colour darkColour)
-    { return light ? lightColour : darkColour; };
-
-    setColour (juce::Label::textColourId, pick (SchemeColours::ink, Palette::ivory));
-    setColour (juce::ComboBox::textColourId, pick (SchemeColours::ink, Palette::ivory));
-    setColour (juce::ComboBox::backgroundColourId, pick (lightField, darkField));
-    setColour (juce::ComboBox::outlineColourId, pick (lightOutline, darkOutline));
-    setColour (juce::ListBox::backgroundColourId, pick (lightField, darkField));
-    setColour (juce::ListBox::outlineColourId, pick (lightOutline, darkOutline));
-    setColour (juce::ListBox::textColourId, pick (SchemeColours::ink, Palette::ivory));
-    setColour (juce::TextButton::textColourOffId, pick (SchemeColours::ink, Palette::ivory));
-    setColour (juce::TextButton::textColourOnId, pick (juce::Colour (0xffcc483e), juce::Colours::white));
-    setColour (juce::ToggleButton::textColourId, pick (SchemeColours::ink, Palette::ivory));
+    using namespace SchemeColours;
+    setColour (juce::Label::textColourId, pick (text));
+    setColour (juce::ComboBox::textColourId, pick (text));
+    setColour (juce::ComboBox::backgroundColourId, pick (field));
+    setColour (juce::ComboBox::outlineColourId, pick (outline));
+    setColour (juce::ListBox::backgroundColourId, pick (field));
+    setColour (juce::ListBox::outlineColourId, pick (outline));
+    setColour (juce::ListBox::textColourId, pick (text));
+    setColour (juce::TextButton::textColourOffId, pick (text));
+    setColour (juce::TextButton::textColourOnId, pick (coralTextOn));
+    setColour (juce::ToggleButton::textColourId, pick (text));
     setColour (juce::ToggleButton::tickColourId, Palette::coral);
-    setColour (juce::ToggleButton::tickDisabledColourId, pick (SchemeColours::lightGreyText, SchemeColours::darkGreyText));
-    setColour (juce::TextEditor::backgroundColourId, pick (lightField, darkField));
-    setColour (juce::TextEditor::textColourId, pick (SchemeColours::ink, Palette::ivory));
-    setColour (juce::TextEditor::outlineColourId, pick (lightOutline, darkOutline));
-    setColour (juce::ResizableWindow::backgroundColourId, pick (SchemeColours::lightBackground, SchemeColours::darkBackground));
-    setColour (juce::ScrollBar::thumbColourId, pick (lightOutline, darkOutline));
+    setColour (juce::ToggleButton::tickDisabledColourId, pick (greyText));
+    setColour (juce::TextEditor::backgroundColourId, pick (field));
+    setColour (juce::TextEditor::textColourId, pick (text));
+    setColour (juce::TextEditor::outlineColourId, pick (outline));
+    setColour (juce::ResizableWindow::backgroundColourId, pick (background));
+    setColour (juce::ScrollBar::thumbColourId, pick (outline));
 }
 
 juce::Colour KeldorLookAndFeel::warmTint (juce::Colour c)

@@ -1,30 +1,9 @@
 #pragma once
 
+#include "ui/KnobGeometry.h"
+#include "ui/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
-
-/** Colours shared by the look-and-feel and all of the view's painting. */
-namespace Palette
-{
-inline const juce::Colour silver{ 0xffd8dae0 };
-inline const juce::Colour ivory{ 0xfff1efe9 };
-inline const juce::Colour slate{ 0xff5d6068 };
-inline const juce::Colour coral{ 0xffff5a4e };
-inline const juce::Colour amber{ 0xffffb547 };
-inline const juce::Colour green{ 0xff4fd18b };
-} // namespace Palette
-
-/** The light and dark scheme's text and background values that the look-and-feel and the view share. */
-namespace SchemeColours
-{
-/** Dark text on the light scheme's faces. */
-inline const juce::Colour ink{ 0xff1a1917 };
-/** Secondary text: the light scheme's, the dark scheme's. */
-inline const juce::Colour lightGreyText{ 0xff4f4b45 };
-inline const juce::Colour darkGreyText{ 0xff8a8d95 };
-/** Window background: the light scheme's, the dark scheme's. */
-inline const juce::Colour lightBackground{ 0xfff6f4ef };
-inline const juce::Colour darkBackground{ 0xff17181b };
-} // namespace SchemeColours
 
 /** The window's look-and-feel: colour schemes, the embedded Jost fonts and ink printing on the faceplate. */
 class KeldorLookAndFeel : public juce::LookAndFeel_V4
@@ -85,6 +64,17 @@ public:
     juce::Font getLabelFont (juce::Label& label) override;
 
     //==============================================================================
+    // Knobs (FlatKnobDrawing.cpp, AmpKnobDrawing.cpp)
+
+    /** The flat arc style when the slider's "flat" property is true, else the amplifier style. */
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+    /** The V4 layout; with "fillUnderText" the knob takes the slider's whole bounds. */
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+    /** The V4 value box in medium 12.5 with transparent faces; it keeps the slider's text colour and "ink". */
+    juce::Label* createSliderTextBox (juce::Slider& slider) override;
+
+    //==============================================================================
     /** The view's print-layer image laid over ink; null until the faceplate has been rendered. Not owned. */
     juce::Image* printLayer = nullptr;
     /** The view that owns printLayer; only components inside it receive the texture. Not owned. */
@@ -93,5 +83,10 @@ public:
     juce::Rectangle<float> printArea;
 
 private:
+    void drawFlatKnob (juce::Graphics& g, juce::Slider& slider, KnobGeometry::Circle knob, float angle,
+                       float rotaryStartAngle, float rotaryEndAngle);
+    void drawAmpKnob (juce::Graphics& g, juce::Slider& slider, KnobGeometry::Circle knob, float angle,
+                      float rotaryStartAngle, float rotaryEndAngle);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorLookAndFeel)
 };

@@ -1,6 +1,9 @@
+#include "engine/ExternalXml.h"
 #include "tests/engine/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -275,19 +278,113 @@ TEST (HostState, RestoredPresetNamesNeverLeadOutOfTheFolder)
     TemporaryAppData::write (folder.getChildFile ("sub/inner.dravok"), presetText);
     TemporaryAppData::write (folder.getChildFile ("...dravok"), presetText);
 
-    for (const auto* name : { "../escape", "sub/inner", "..", "Warm ", " Warm", "Wa?rm" })
+    struct Case
     {
-        SCOPED_TRACE (name);
+        const char* name;
+        bool inFolder;
+    };
+    const Case cases[] = {
+        { "../escape", false }, { "sub/inner", false }, { "..", false },
+        { "Warm ", true },      { " Warm", true },      { "Wa?rm", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
         juce::XmlElement state ("STATE");
-        state.setAttribute ("userPreset", name);
+        state.setAttribute ("userPreset", c.name);
         juce::MemoryBlock blob;
         juce::AudioProcessor::copyXmlToBinary (state, blob);
 
         KeldorBassProcessor processor;
         restore (processor, blob);
-        EXPECT_EQ (processor.userPresetName, name);
-        EXPECT_EQ (processor.presetReference.size(), 0);
-        EXPECT_FALSE (processor.loadUserPreset (name));
-        EXPECT_NEAR (plainValue (processor, "comp"), 8.0f, 1.0e-5f);
+        EXPECT_EQ (processor.userPresetName, c.name);
+        // A listed file loads under its own name, however it is spelled; nothing outside is read.
+        EXPECT_EQ (processor.presetReference.size(), c.inFolder ? 1 : 0);
+        EXPECT_EQ (processor.loadUserPreset (c.name), c.inFolder);
+        EXPECT_NEAR (plainValue (processor, "comp"), c.inFolder ? 1.0f : 8.0f, 1.0e-5f);
+    }
+}
+
+TEST (HostState, StatesFromOutsideAreCheckedBeforeParsing)
+{
+    TemporaryAppData appData;
+    const auto fifo = appData.root.getChildFile ("fifo");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const juce::String param = "<PARAM id=\"input\" value=\"0.0\"/>";
+    // Invalid UTF-8 never goes through a juce::String here.
+    const auto rawBlob = [] (const std::string& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    };
+    const Case cases[] = {
+        { "a processing instruction in the content", makeBlob ("<STATE><?x?>b") },
+        { "a self-referencing entity",
+          makeBlob ("<!DOCTYPE STATE [<!ENTITY a \"&a;\">]><STATE userPreset=\"&a;\" factoryPreset=\"3\"/>") },
+        { "100 000 nested elements",
+          makeBlob ("<STATE factoryPreset=\"3\">" + juce::String::repeatedString ("<PARAM>", 100000) +
+                    juce::String::repeatedString ("</PARAM>", 100000) + "</STATE>") },
+        { "a document type naming /dev/zero",
+          makeBlob ("<!DOCTYPE STATE SYSTEM \"/dev/zero\"><STATE factoryPreset=\"3\">" + param + "</STATE>") },
+        { "a document type naming a FIFO", makeBlob ("<!DOCTYPE STATE SYSTEM \"" + fifo.getFullPathName() +
+                                                     "\"><STATE factoryPreset=\"3\">" + param + "</STATE>") },
+        { "invalid UTF-8 at the end", rawBlob (stateText ("factoryPreset=\"3\"", param).toStdString() + "\xE2\x82") },
+        // Read as it was, the input gain 0 dB would come back as +6 dB after a save and reload.
+        { "invalid UTF-8 inside a number", rawBlob ("<STATE factoryPreset=\"3\"><PARAM id=\"input\" value=\"0\xC0"
+                                                    "6\"/></STATE>") },
+    };
+
+    KeldorBassProcessor processor;
+    processor.setCurrentProgram (1);
+    setPlainValue (processor, "input", 6.0f);
+    const ProcessorSnapshot before (processor);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        restore (processor, c.blob);
+        EXPECT_TRUE (ProcessorSnapshot (processor) == before);
+    }
+}
+
+TEST (HostState, EveryAcceptedStateSurvivesItsOwnSaveAndReload)
+{
+    TemporaryAppData appData;
+    const char* const states[] = {
+        "<?xml version='1.0' encoding='utf-8'?>\n<!-- saved by hand -->\n<state userPreset='Caf&#233; &amp; "
+        "&#x1F3B8;' factoryPreset='2' uiScale='1.25' extra=\"a&#10;b&#13;c&#9;d\">\n"
+        "  <PARAM id='comp' value='3.5'/>\n  <OTHER id='grind' value='9'/><PARAM id='nope' value='1'/>\n</state>",
+        "\xEF\xBB\xBF<STATE userPreset=\"\xc3\xa9\xe9\x9f\xb3 &lt;&gt;&quot;&apos;\" factoryPreset=\"x\" "
+        "uiScale=\"1e999\"><PARAM id=\"input\" value=\"-1e999\" more=\"\"><PARAM/></PARAM></STATE>",
+        "<STATE a:b=\"1\" _c.d-e=\"2\"></STATE >",
+    };
+
+    for (const auto* text : states)
+    {
+        SCOPED_TRACE (text);
+        const auto blob = makeBlob (juce::CharPointer_UTF8 (text));
+        ASSERT_NE (ExternalXml::parseBinary (blob.getData(), (int) blob.getSize()), nullptr);
+
+        KeldorBassProcessor first;
+        restore (first, blob);
+        juce::MemoryBlock saved;
+        first.getStateInformation (saved);
+
+        KeldorBassProcessor second;
+        second.setCurrentProgram (4);
+        restore (second, saved);
+        EXPECT_TRUE (ProcessorSnapshot (second) == ProcessorSnapshot (first));
+        juce::MemoryBlock again;
+        second.getStateInformation (again);
+        EXPECT_EQ (textOf (again), textOf (saved));
     }
 }

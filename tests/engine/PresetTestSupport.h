@@ -2,17 +2,15 @@
 
 #include "engine/KeldorBassProcessor.h"
 #include "platform/SpecialFolders.h"
+#include "tests/TemporaryFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <cstdlib>
-#include <stdexcept>
 
 /** A temporary folder standing in for both application-data folders while it lives. */
 struct TemporaryAppData
 {
     TemporaryAppData()
-        : root (makeUniqueFolder())
+        : root (makeUniqueTemporaryFolder ("dravok-test"))
         , user (root.getChildFile ("user"))
         , common (root.getChildFile ("common"))
         , folders (user, common)
@@ -36,19 +34,6 @@ struct TemporaryAppData
 
     juce::File root, user, common;
     SpecialFolders::ScopedOverride folders;
-
-private:
-    // Test processes run in parallel: each folder is created atomically under its own name.
-    static juce::File makeUniqueFolder()
-    {
-        auto path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getChildFile ("dravok-test-XXXXXX")
-                        .getFullPathName()
-                        .toStdString();
-        if (mkdtemp (path.data()) == nullptr)
-            throw std::runtime_error ("cannot create a temporary folder");
-        return juce::File (path);
-    }
 };
 
 /** The plain value of a parameter as the processor's own range gives it. */

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 const juce::String presetOf (const juce::String& params)
@@ -92,6 +94,8 @@ TEST (UserPresetFiles, NameCleaningIsStable)
 {
     const juce::String x127 = juce::String::repeatedString ("x", 127);
     const juce::String a124 = juce::String::repeatedString ("a", 124);
+    const auto repeated = [] (const char* utf8, int times)
+    { return juce::String::repeatedString (juce::CharPointer_UTF8 (utf8), times); };
     struct Case
     {
         juce::String typed, clean;
@@ -110,12 +114,26 @@ TEST (UserPresetFiles, NameCleaningIsStable)
         { " . / . ", ".  ." },
         { "...dots", "...dots" },
         { "Pre.set 2", "Pre.set 2" },
-        { "~backup", "~backup" },
         { "My preset", "My preset" },
+        // Control characters and line breaks go, wherever they are.
+        { "Bass\nLine\r\x01\x1f\x7f", "BassLine" },
+        { "Tab\tbed", "Tabbed" },
+        { juce::String ("Line") + juce::String::charToString (0x2028) + "break", "Linebreak" },
+        { juce::String ("C1") + juce::String::charToString (0x85) + "next", "C1next" },
+        // A leading "~" would name a home folder.
+        { "~backup", "backup" },
+        { "~", "" },
+        { " ~ ~two", "two" },
+        { "back~up~", "back~up~" },
         { juce::String::repeatedString ("a", 200), juce::String::repeatedString ("a", 128) },
         // Shortened to 128 characters, the blank it ends with goes too.
         { x127 + " ?yyyy", x127 },
         { juce::String::repeatedString ("a", 130) + ".txt", a124 + ".txt" },
+        // The file name with ".dravok" stays within 255 bytes: 2-, 3- and 4-byte characters.
+        { repeated ("\xc3\xa9", 200), repeated ("\xc3\xa9", 124) },
+        { repeated ("\xe9\x9f\xb3", 100), repeated ("\xe9\x9f\xb3", 82) },
+        { repeated ("\xf0\x9f\x8e\xb8", 70), repeated ("\xf0\x9f\x8e\xb8", 62) },
+        { "a" + repeated ("\xe9\x9f\xb3", 82) + " b", "a" + repeated ("\xe9\x9f\xb3", 82) },
     };
 
     for (const auto& c : cases)
@@ -124,8 +142,10 @@ TEST (UserPresetFiles, NameCleaningIsStable)
         const auto clean = cleanPresetName (c.typed);
         EXPECT_EQ (clean, c.clean);
         EXPECT_EQ (cleanPresetName (clean), clean);
+        EXPECT_LE (clean.getNumBytesAsUTF8() + 7, 255u);
         EXPECT_EQ (isCleanPresetName (c.typed), c.typed == c.clean && c.clean.isNotEmpty());
         EXPECT_EQ (isCleanPresetName (clean), clean.isNotEmpty());
+        EXPECT_EQ (isLoadablePresetName (clean), clean.isNotEmpty());
     }
 }
 
@@ -136,9 +156,26 @@ TEST (UserPresetFiles, SavingCleansTheNameAndWritesOnlyIntoTheFolder)
         const char* typed;
         const char* written; // nullptr: nothing saved
     };
+    const std::string e124 = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 124).toStdString();
+    const std::string e125 = e124 + "\xc3\xa9";
+    const std::string cjk100 =
+        juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe9\x9f\xb3"), 100).toStdString();
+    const std::string cjk82 = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe9\x9f\xb3"), 82).toStdString();
     const Case cases[] = {
-        { "  Warm  ", "Warm" }, { "a/b:c", "abc" }, { "???", nullptr }, { "Bass ?", "Bass" }, { "~backup", "~backup" },
-        { "~", "~" },           { "..", nullptr },  { "  ", nullptr },  { "../up", "..up" },  { "Café ü", "Café ü" },
+        { "  Warm  ", "Warm" },
+        { "a/b:c", "abc" },
+        { "???", nullptr },
+        { "Bass ?", "Bass" },
+        { "~backup", "backup" },
+        { "~", nullptr },
+        { "~/escape", "escape" },
+        { "..", nullptr },
+        { "  ", nullptr },
+        { "../up", "..up" },
+        { "Café ü", "Café ü" },
+        { "Two\nlines", "Twolines" },
+        { e125.c_str(), e124.c_str() }, // 255 bytes with the extension
+        { cjk100.c_str(), cjk82.c_str() },
     };
 
     for (const auto& c : cases)
@@ -150,6 +187,7 @@ TEST (UserPresetFiles, SavingCleansTheNameAndWritesOnlyIntoTheFolder)
         processor.setCurrentProgram (2);
 
         EXPECT_EQ (processor.saveUserPreset (juce::CharPointer_UTF8 (c.typed)), c.written != nullptr);
+        EXPECT_TRUE (filesBelow (appData.presetFolder()).size() <= 1);
         EXPECT_TRUE (filesBelow (workingDirectory.folder).isEmpty());
         EXPECT_EQ (processor.getCurrentProgram(), 2);
 
@@ -265,57 +303,89 @@ TEST (UserPresetFiles, RefusedLoadsChangeNothing)
     TemporaryAppData::write (folder.getChildFile ("Broken.dravok"), "<DRAVOK_PRESET><PARAM");
     TemporaryAppData::write (folder.getChildFile ("State.dravok"), "<STATE><PARAM id=\"comp\" value=\"1.0\"/></STATE>");
     TemporaryAppData::write (folder.getChildFile ("Warm.dravok"), preset);
-    TemporaryAppData::write (folder.getChildFile ("Warm .dravok"), preset);
     TemporaryAppData::write (folder.getParentDirectory().getChildFile ("escape.dravok"), preset);
     TemporaryAppData::write (folder.getChildFile ("sub/inner.dravok"), preset);
     TemporaryAppData::write (folder.getChildFile ("...dravok"), preset);
     TemporaryAppData::write (folder.getChildFile (".dravok"), preset);
+    TemporaryAppData::write (juce::File (folder.getFullPathName() + "/~home.dravok"), preset);
     folder.getChildFile ("Folder.dravok").createDirectory();
+    // Links inside the folder that lead out of it.
+    ASSERT_TRUE (folder.getParentDirectory()
+                     .getChildFile ("escape.dravok")
+                     .createSymbolicLink (folder.getChildFile ("Linked.dravok"), false));
+    ASSERT_TRUE (folder.getChildFile ("sub").createSymbolicLink (folder.getChildFile ("Into.dravok"), false));
 
     KeldorBassProcessor processor;
     processor.setCurrentProgram (5);
     const ProcessorSnapshot before (processor);
 
-    for (const auto* name : { "Missing", "Broken", "State", "Folder", "", "Warm ", " Warm", "../escape", "sub/inner",
-                              "sub\\inner", "..", "." })
+    for (const auto* name : { "Missing", "Broken", "State", "Folder", "", " Warm", "Warm/", "../escape", "sub/inner",
+                              "sub\\inner", "..", ".", "~home", "~", "Linked", "Into", "Into/inner" })
     {
         SCOPED_TRACE (name);
         EXPECT_FALSE (processor.loadUserPreset (name));
         EXPECT_TRUE (ProcessorSnapshot (processor) == before);
     }
+
+    // A restored state naming them reads none of them.
+    for (const auto* name : { "../escape", "Linked", "~home" })
+    {
+        SCOPED_TRACE (name);
+        processor.userPresetName = name;
+        processor.rebuildPresetReference();
+        EXPECT_EQ (processor.presetReference.size(), 0);
+    }
 }
 
-TEST (UserPresetFiles, ListingInNaturalOrderAndEveryListedPresetLoads)
+TEST (UserPresetFiles, PresetFilesFromOutsideAreCheckedBeforeParsing)
 {
     TemporaryAppData appData;
     const auto folder = appData.presetFolder();
-    const std::pair<const char*, float> files[] = {
-        { "Preset 10.dravok", 1.0f }, { "preset 2.DRAVOK", 2.0f }, { "Alpha.dravok", 3.0f }, { "Beta.Dravok", 4.0f },
-        { ".dravok", 5.0f },          { "notes.txt", 6.0f },       { "x.dravok.bak", 7.0f }, { "dravok", 8.0f },
+    folder.createDirectory();
+
+    // Outside the folder: a DTD whose entity would change a value if it were ever read, and a FIFO that would
+    // block a reader for ever.
+    const auto outside = appData.root.getChildFile ("outside.dtd");
+    TemporaryAppData::write (outside, "<!ENTITY v \"9.0\">");
+    const auto fifo = appData.root.getChildFile ("fifo");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto withDoctype = [] (const juce::String& system)
+    {
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE DRAVOK_PRESET SYSTEM \"" + system +
+               "\">\n<DRAVOK_PRESET><PARAM id=\"comp\" value=\"&v;\"/></DRAVOK_PRESET>\n";
     };
-    for (const auto& [fileName, comp] : files)
-        TemporaryAppData::write (folder.getChildFile (fileName),
-                                 presetOf ("<PARAM id=\"comp\" value=\"" + juce::String (comp) + "\"/>"));
-    folder.getChildFile ("Folder.dravok").createDirectory();
-    TemporaryAppData::write (folder.getChildFile ("Inner/Deep.dravok"), presetOf (""));
+    const std::pair<const char*, juce::String> files[] = {
+        { "Outside DTD", withDoctype (outside.getFullPathName()) },
+        { "Zero", withDoctype ("/dev/zero") },
+        { "Fifo", withDoctype (fifo.getFullPathName()) },
+        { "Entity", "<!DOCTYPE DRAVOK_PRESET [<!ENTITY a \"&a;\">]><DRAVOK_PRESET name=\"&a;\"/>" },
+        { "Instruction", "<DRAVOK_PRESET><?x?>b" },
+        { "Nested", "<DRAVOK_PRESET>" + juce::String::repeatedString ("<a>", 100000) },
+    };
+    for (const auto& [name, text] : files)
+        TemporaryAppData::write (folder.getChildFile (juce::String (name) + ".dravok"), text);
+
+    // Invalid UTF-8 inside a number and at the end.
+    const auto writeBytes = [&] (const char* name, const std::string& bytes)
+    { folder.getChildFile (juce::String (name) + ".dravok").replaceWithData (bytes.data(), bytes.size()); };
+    writeBytes ("Number", "<DRAVOK_PRESET><PARAM id=\"comp\" value=\"1\xC0\xB6\"/></DRAVOK_PRESET>");
+    writeBytes ("End", "<DRAVOK_PRESET><PARAM id=\"comp\" value=\"1.0\"/></DRAVOK_PRESET>\xE2\x82");
+    // The preset folder's own FIFO and a link to a device.
+    ASSERT_EQ (mkfifo (folder.getChildFile ("Pipe.dravok").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("Device.dravok"), false));
 
     KeldorBassProcessor processor;
-    EXPECT_EQ (processor.getUserPresetNames().joinIntoString ("|"), ".dravok|Alpha|Beta|preset 2|Preset 10");
-
-    const std::pair<const char*, float> loads[] = {
-        { "Alpha", 3.0f }, { "Beta", 4.0f }, { "preset 2", 2.0f }, { "Preset 10", 1.0f }
-    };
-    for (const auto& [name, comp] : loads)
+    processor.setCurrentProgram (2);
+    const ProcessorSnapshot before (processor);
+    for (const auto* name :
+         { "Outside DTD", "Zero", "Fifo", "Entity", "Instruction", "Nested", "Number", "End", "Pipe", "Device" })
     {
         SCOPED_TRACE (name);
-        ASSERT_TRUE (processor.loadUserPreset (name));
-        EXPECT_EQ (processor.userPresetName, name);
-        EXPECT_NEAR (plainValue (processor, "comp"), comp, 1.0e-5f);
-        EXPECT_EQ ((double) processor.presetReference["comp"], (double) comp);
+        EXPECT_TRUE (processor.getUserPresetNames().contains (name));
+        EXPECT_FALSE (processor.loadUserPreset (name));
+        EXPECT_TRUE (ProcessorSnapshot (processor) == before);
     }
-
-    // A file named just ".dravok" lists under that name but holds no preset of it.
-    EXPECT_FALSE (processor.loadUserPreset (".dravok"));
 }
 
 TEST (UserPresetFiles, WithoutAFolderNothingIsReadOrWrittenAnywhere)

@@ -153,6 +153,9 @@ TEST (RealtimeSafety, ProcessBlockAllocatesNothingAndTakesNoLock)
             rig.feed.next();
 
             CallCounter counter;
+            // a host may reset on its audio thread, at a transport stop
+            if (block % 97 == 96)
+                rig.processor->reset();
             rig.processor->processBlock (rig.feed.buffer, rig.midi);
             allocations += counter.allocations();
             frees += counter.frees();

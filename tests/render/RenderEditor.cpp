@@ -1,7 +1,8 @@
 // Renders the editor into PNG files at 70 %, 100 % and 200 % and reports the time from the editor's construction
 // to the end of its first paint.
-//   DravokRenderEditor OUTPUT_DIR [--light]   headless: paints into images
+//   DravokRenderEditor OUTPUT_DIR [--light] [--knobs min|centre|max]   headless: paints into images
 //   DravokRenderEditor --cold PERCENT         headless: one build, the first of the process
+//   DravokRenderEditor --repaint PERCENT      headless: one full repaint of a built editor
 //   DravokRenderEditor --window               on the display in DISPLAY: first paint of a real window
 
 #include "engine/KeldorBassProcessor.h"
@@ -77,6 +78,36 @@ double constructAndShow (KeldorBassProcessor& processor, float scale)
     return elapsed;
 }
 
+/** Puts every knob of the window at the same point of its travel. */
+void setKnobs (KeldorBassProcessor& processor, float proportion)
+{
+    for (const char* id :
+         { "input", "comp", "output", "ampDrive", "grind", "ampBass", "ampTreble", "ampPresence", "scoop" })
+        processor.apvts.getParameter (id)->setValueNotifyingHost (proportion);
+}
+
+/** Times full repaints of one built editor into an image: the first and the median of the rest. */
+void reportRepaints (float scale)
+{
+    KeldorBassProcessor processor;
+    processor.uiScale = scale;
+    KeldorBassEditor editor (processor);
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    std::vector<double> times;
+    for (int run = 0; run < 21; ++run)
+    {
+        juce::Graphics g (image);
+        const auto start = now();
+        editor.paintEntireComponent (g, true);
+        times.push_back (now() - start);
+    }
+    const auto first = times.front();
+    std::sort (times.begin() + 1, times.end());
+    std::cout << "headless " << juce::roundToInt (scale * 100.0f) << " %: one full repaint of the editor "
+              << juce::String (times[times.size() / 2 + 1], 2) << " ms (median of 20; first paint "
+              << juce::String (first, 2) << " ms)\n";
+}
+
 struct Times
 {
     double first, median;
@@ -101,7 +132,8 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: DravokRenderEditor OUTPUT_DIR [--light] | --cold PERCENT | --window\n";
+        std::cerr << "usage: DravokRenderEditor OUTPUT_DIR [--light] [--knobs min|centre|max] | --cold PERCENT | "
+                     "--repaint PERCENT | --window\n";
         return 2;
     }
 
@@ -110,7 +142,21 @@ int main (int argc, char** argv)
     if (inWindow)
         testdisplay::ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI juce;
-    lightMode = argc > 2 && juce::String (argv[2]) == "--light";
+    juce::String knobs;
+    for (int i = 2; i < argc; ++i)
+    {
+        const juce::String option (argv[i]);
+        if (option == "--light")
+            lightMode = true;
+        else if (option == "--knobs" && i + 1 < argc)
+            knobs = argv[++i];
+    }
+
+    if (firstArgument == "--repaint" && argc > 2)
+    {
+        reportRepaints ((float) juce::String (argv[2]).getIntValue() / 100.0f);
+        return 0;
+    }
 
     if (firstArgument == "--cold" && argc > 2)
     {
@@ -130,6 +176,8 @@ int main (int argc, char** argv)
     std::cout << "typefaces loaded in " << juce::String (now() - fontStart, 1) << " ms (once per process)\n";
 
     KeldorBassProcessor processor;
+    if (knobs.isNotEmpty())
+        setKnobs (processor, knobs == "min" ? 0.0f : knobs == "max" ? 1.0f : 0.5f);
     const auto outputDir = juce::File::getCurrentWorkingDirectory().getChildFile (firstArgument);
     if (!inWindow)
         outputDir.createDirectory();
@@ -148,8 +196,8 @@ int main (int argc, char** argv)
             continue;
         }
 
-        const auto name =
-            "editor-" + juce::String (juce::roundToInt (scale * 100.0f)) + (lightMode ? "-light" : "") + ".png";
+        const auto name = "editor-" + juce::String (juce::roundToInt (scale * 100.0f)) + (lightMode ? "-light" : "") +
+                          (knobs.isNotEmpty() ? "-" + knobs : juce::String()) + ".png";
         const auto file = outputDir.getChildFile (name);
         file.deleteFile();
         juce::FileOutputStream stream (file);

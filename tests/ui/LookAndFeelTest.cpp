@@ -221,7 +221,9 @@ TEST (LookAndFeelFonts, LabelFontDependsOnItsParent)
 TEST (LookAndFeelFonts, LabelsNestedInTheAudioPanelAreMedium13Point5)
 {
     KeldorLookAndFeel laf;
-    AudioPanel panel;
+    juce::AudioDeviceManager devices;
+    AudioPanel panel (devices, 1, 2, nullptr);
+    expectJost (laf.getLabelFont (panel.titleLabel), "Bold", 20.0f);
     juce::Component selector;
     panel.addChildComponent (selector);
 

@@ -1,3 +1,4 @@
+#include "tests/TestHome.h"
 #include "tests/window/TestDisplay.h"
 #include "tests/window/WindowTests.h"
 
@@ -8,6 +9,7 @@ bool windowtests::haveDisplay = false;
 
 int main (int argc, char** argv)
 {
+    const ScopedTestHome home;
     windowtests::haveDisplay = testdisplay::useTestDisplay();
     testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;

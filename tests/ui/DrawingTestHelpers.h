@@ -1,0 +1,70 @@
+#pragma once
+
+// Pixel probes for the look-and-feel's drawing tests.
+
+#include "ui/Settings.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+
+namespace drawtest
+{
+/** Sets the process-wide theme for one test and restores it afterwards. */
+struct ScopedTheme
+{
+    explicit ScopedTheme (bool light)
+        : previous (lightMode)
+    {
+        lightMode = light;
+    }
+    ~ScopedTheme() { lightMode = previous; }
+    bool previous;
+};
+
+/** True when the two colours differ by at most tolerance in every channel. */
+inline bool close (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getAlpha() - b.getAlpha()) <= tolerance && std::abs (a.getRed() - b.getRed()) <= tolerance &&
+           std::abs (a.getGreen() - b.getGreen()) <= tolerance && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+/** The pixel that holds the point. */
+inline juce::Colour pixel (const juce::Image& image, juce::Point<float> p)
+{
+    return image.getPixelAt ((int) std::floor (p.x), (int) std::floor (p.y));
+}
+
+/** True when a pixel of the 3 x 3 block around the point has the colour (anti-aliased edges move it). */
+inline bool colourNear (const juce::Image& image, juce::Point<float> p, juce::Colour expected, int tolerance)
+{
+    const int x = (int) std::floor (p.x), y = (int) std::floor (p.y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (close (image.getPixelAt (x + dx, y + dy), expected, tolerance))
+                return true;
+    return false;
+}
+
+/** The component painted (with its children) over an opaque background, so that colours read unblended. */
+inline juce::Image renderOver (juce::Component& c, juce::Colour background)
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (background);
+    c.paintEntireComponent (g, true);
+    return image;
+}
+
+/** True when the two images have the same size and the same pixels. */
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+} // namespace drawtest
