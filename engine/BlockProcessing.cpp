@@ -218,6 +218,7 @@ void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples
 void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    restoredValueReport.deliverIfRequested (*this);
 
     const int numChannels = juce::jmin (getTotalNumOutputChannels(), 2, buffer.getNumChannels());
     const int numSamples = buffer.getNumSamples();

@@ -237,8 +237,6 @@ void KeldorBassView::onSettingsClicked()
 }
 
 
-void KeldorBassView::timerCallback() {}
-
 //==============================================================================
 void KeldorBassView::layoutKnobGroup (KnobGroup& group, juce::Rectangle<int> area, int knobSize, int extraWidth)
 {
@@ -468,10 +466,4 @@ void KeldorBassView::paintOverChildren (juce::Graphics& g)
     if (grainTile.isNull())
         grainTile = Backdrop::makeGrainTile();
     Backdrop::drawGrain (g, grainTile, getLocalBounds());
-}
-
-void KeldorBassView::drawTuner (juce::Graphics& g, juce::Rectangle<int> area)
-{
-    g.setColour (pick ({ juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c) }));
-    g.drawRoundedRectangle (area.reduced (24, 20).toFloat(), 8.0f, 1.0f);
 }

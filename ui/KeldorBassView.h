@@ -38,7 +38,8 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     /** Places every child for the view's size. */
     void resized() override;
-    /** Stand-in for the view timer: meters, tuner and preset marker are not fed yet. */
+    /** Every 33 ms: the preset marker, the meters and the gain-reduction read-out, the tuner's analysis while the
+        tuner is on, and the preset selection (ui/ViewTimer.cpp). */
     void timerCallback() override;
 
     /** Renders the faceplate again when the render scale for this display scale moved by 0.01 or more. */
@@ -93,7 +94,7 @@ public:
     void stepPreset (int delta);
     /** Opens the save dialog inside the view, proposing the current user preset's name or "My preset". */
     void showSavePresetDialog();
-    /** Stand-in for the tuner display: a plain frame over the area. */
+    /** The tuner display: note, octave, cents bar with its arrows, text line (ui/TunerDisplay.cpp). */
     void drawTuner (juce::Graphics& g, juce::Rectangle<int> area);
 
     KeldorBassProcessor& processor;
