@@ -23,7 +23,7 @@ KeldorLookAndFeel::KeldorLookAndFeel()
     setColour (juce::TextEditor::backgroundColourId, SchemeColours::field.dark);
     setColour (juce::TextEditor::textColourId, Palette::ivory);
     setColour (juce::TextEditor::outlineColourId, SchemeColours::outline.dark);
-    setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff4a4c53));
+    setColour (juce::TextEditor::focusedOutlineColourId, SchemeColours::strongOutline.dark);
     setColour (juce::TextEditor::highlightColourId, Palette::coral.withAlpha (0.35f));
     setColour (juce::CaretComponent::caretColourId, Palette::ivory);
 }
