@@ -2,6 +2,7 @@
 // device selector's level bar.
 
 #include "ui/AudioPanel.h"
+#include "ui/ColourChannels.h"
 #include "ui/ControlGeometry.h"
 #include "ui/KeldorBassView.h"
 #include "ui/KeldorLookAndFeel.h"
@@ -96,13 +97,12 @@ void KeldorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const bool themed = dynamic_cast<KeldorBassView*> (button.getParentComponent()) != nullptr ||
                         button.findParentComponentOfClass<SettingsPanel>() != nullptr ||
                         button.findParentComponentOfClass<AudioPanel>() != nullptr;
-    // The theme's pair member for the faces of this button.
-    const auto face = [themed] (const SchemePair& pair) { return themed ? pick (pair) : pair.dark; };
+    const bool light = themed && lightMode;
+    const auto face = [light] (const SchemePair& pair) { return light ? pair.light : pair.dark; };
     const bool on = button.getToggleState();
     const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
     const auto bounds = ControlGeometry::insetBounds (button.getWidth(), button.getHeight());
 
-    const bool light = themed && lightMode;
     g.setColour (on ? onColour.withAlpha (light ? 0.16f : 0.22f) : face (field));
     g.fillRoundedRectangle (bounds, 6.0f);
 
@@ -126,11 +126,7 @@ void KeldorLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     g.setColour (on ? tick : juce::Colour (0xff24262b));
     g.fillRoundedRectangle (parts.track, 7.5f);
 
-    const auto brighten = [] (juce::uint8 c) { return (juce::uint8) (255.0f - (255.0f - c) * 0.8333333f); };
-    const auto rim = on ? juce::Colour (brighten (tick.getRed()), brighten (tick.getGreen()), brighten (tick.getBlue()),
-                                        tick.getAlpha())
-                        : strongOutline.dark;
-    g.setColour (rim);
+    g.setColour (on ? liftedChannels (tick, 0.8333333f) : strongOutline.dark);
     g.drawRoundedRectangle (parts.track.reduced (0.5f), 7.5f, 1.0f);
 
     g.setColour (on ? juce::Colours::white : juce::Colour (0xffa6a9b0));

@@ -1,5 +1,6 @@
 #include "ui/IconButton.h"
 
+#include "ui/ColourChannels.h"
 #include "ui/KeldorLookAndFeel.h"
 #include "ui/Settings.h"
 
@@ -8,20 +9,6 @@
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-
-/** Each of red, green and blue multiplied by m (truncated), alpha kept. */
-juce::Colour scaledChannels (juce::Colour c, float m)
-{
-    return juce::Colour ((juce::uint8) ((float) c.getRed() * m), (juce::uint8) ((float) c.getGreen() * m),
-                         (juce::uint8) ((float) c.getBlue() * m), c.getAlpha());
-}
-
-/** Each of red, green and blue moved towards 255: 255 - (255 - c) x m (truncated), alpha kept. */
-juce::Colour liftedChannels (juce::Colour c, float m)
-{
-    const auto lift = [m] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * m); };
-    return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), c.getAlpha());
-}
 } // namespace
 
 IconButton::IconButton (const juce::String& buttonName, int kind, bool bare)

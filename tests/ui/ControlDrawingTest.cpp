@@ -1,5 +1,6 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/DrawingTestHelpers.h"
+#include "tests/ui/UiTestHelpers.h"
 #include "ui/ControlGeometry.h"
 #include "ui/KeldorBassView.h"
 #include "ui/KeldorLookAndFeel.h"
@@ -122,17 +123,6 @@ struct ControlFixture : public ::testing::Test
         return image;
     }
 
-    /** The bounds of the pixels that differ from the background. */
-    static juce::Rectangle<int> inkBounds (const juce::Image& image, Colour background)
-    {
-        juce::Rectangle<int> r;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (!drawtest::close (image.getPixelAt (x, y), background, 24))
-                    r = r.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : r.getUnion ({ x, y, 1, 1 });
-        return r;
-    }
-
     KeldorLookAndFeel laf;
     juce::Component parent;
 };
@@ -172,14 +162,14 @@ TEST_F (ControlFixture, ModifiedPresetBoxSlantsItsTextAndAddsAStar)
     };
 
     const auto plain = draw();
-    const auto plainBounds = inkBounds (plain, black);
+    const auto plainBounds = drawtest::inkBounds (plain, black, 24);
     ASSERT_FALSE (plainBounds.isEmpty());
     const int top = plainBounds.getY(), bottom = plainBounds.getBottom();
     EXPECT_NEAR (leftmost (plain, top, top + 2), leftmost (plain, bottom - 2, bottom), 0);
 
     box.getProperties().set ("modified", true);
     const auto modified = draw();
-    const auto modifiedBounds = inkBounds (modified, black);
+    const auto modifiedBounds = drawtest::inkBounds (modified, black, 24);
     // The I leans right by a fifth of its height; the star stands right of it and a little higher.
     EXPECT_GE (leftmost (modified, top, top + 2) - leftmost (modified, bottom - 2, bottom), 1);
     EXPECT_GT (modifiedBounds.getWidth(), plainBounds.getWidth() + 4);
@@ -187,6 +177,15 @@ TEST_F (ControlFixture, ModifiedPresetBoxSlantsItsTextAndAddsAStar)
     // Centred as a whole, baseline unchanged.
     EXPECT_NEAR (modifiedBounds.getCentreX(), 56, 1);
     EXPECT_NEAR (modifiedBounds.getBottom(), plainBounds.getBottom(), 1);
+
+    // While the text is being edited the label draws as any other.
+    box.setEditableText (true);
+    label->showEditor();
+    ASSERT_TRUE (label->isBeingEdited());
+    const auto editedModified = draw();
+    box.getProperties().set ("modified", false);
+    EXPECT_TRUE (drawtest::samePixels (editedModified, draw()));
+    label->hideEditor (true);
 }
 
 TEST_F (ControlFixture, InkLabelPrintsWithoutFaceAndAtHalfAlphaWhenDisabled)
@@ -218,10 +217,16 @@ TEST_F (ControlFixture, InkLabelPrintsWithoutFaceAndAtHalfAlphaWhenDisabled)
     label.setEnabled (false);
     EXPECT_NEAR (brightest(), 128, 2);
 
-    // Without "ink" the label draws its face.
+    // Without "ink", or while being edited, the label draws its face.
+    const auto face = [&] { return paintWith (100, 30, [&] (juce::Graphics& g) { laf.drawLabel (g, label); }); };
+    label.setEnabled (true);
+    label.setEditable (true);
+    label.showEditor();
+    ASSERT_TRUE (label.isBeingEdited());
+    EXPECT_EQ (face().getPixelAt (2, 15), Colour (0xffff0000));
+    label.hideEditor (true);
     label.getProperties().remove ("ink");
-    const auto face = paintWith (100, 30, [&] (juce::Graphics& g) { laf.drawLabel (g, label); });
-    EXPECT_EQ (face.getPixelAt (2, 15), Colour (0xffff0000));
+    EXPECT_EQ (face().getPixelAt (2, 15), Colour (0xffff0000));
 }
 
 TEST_F (ControlFixture, TextButtonFaces)
@@ -318,7 +323,7 @@ TEST_F (ControlFixture, ToggleSwitchTrackThumbAndText)
             << image.getPixelAt (87, 10).toString();
 
         // The text ends 6 left of the switch column, right-aligned, grey in both themes.
-        const auto text = inkBounds (image.getClippedImage ({ 0, 0, 66, 22 }), Colour (0x00000000));
+        const auto text = drawtest::inkBounds (image.getClippedImage ({ 0, 0, 66, 22 }), Colour (0x00000000), 24);
         EXPECT_GT (text.getWidth(), 20);
         EXPECT_LE (text.getRight(), 60);
         EXPECT_GE (text.getRight(), 57);
@@ -412,8 +417,8 @@ TEST_F (ControlFixture, TooltipIsLaidOutAndDrawnDark)
                    [&] (juce::Graphics& g) { laf.drawTooltip (g, "Tuner", bounds.getWidth(), bounds.getHeight()); });
     EXPECT_TRUE (drawtest::close (image.getPixelAt (4, bounds.getHeight() / 2), Colour (0xf0141518), 2));
     EXPECT_TRUE (drawtest::close (image.getPixelAt (bounds.getWidth() / 2, 0), Colour (0xff34363c), 16));
-    const auto text = inkBounds (image.getClippedImage ({ 2, 2, bounds.getWidth() - 4, bounds.getHeight() - 4 }),
-                                 Colour (0xf0141518));
+    const auto text = drawtest::inkBounds (
+        image.getClippedImage ({ 2, 2, bounds.getWidth() - 4, bounds.getHeight() - 4 }), Colour (0xf0141518), 24);
     EXPECT_GE (text.getX() + 2, 10);
     EXPECT_GT (text.getWidth(), 20);
 }
@@ -473,5 +478,29 @@ TEST_F (ControlFixture, DeviceLevelBarHalfFullAtMinus24Decibels)
         }
         EXPECT_EQ (image.getPixelAt (100, 2).getAlpha(), 0) << "4 high around the middle";
     }
+}
+} // namespace
+
+namespace
+{
+TEST (PresetBoxFace, TheViewsPresetBoxShowsItsModifiedMarker)
+{
+    KeldorBassProcessor processor;
+    KeldorBassView view (processor);
+    auto& box = view.presetBox;
+    ASSERT_TRUE (box.getText().isNotEmpty());
+
+    const Colour face (0xff1c1d21);
+    // The text area only: the face's arrow and outline stay out.
+    const auto textBounds = [&]
+    {
+        const auto image = uitest::render (box).getClippedImage ({ 24, 3, box.getWidth() - 48, box.getHeight() - 6 });
+        return drawtest::inkBounds (image, face, 40);
+    };
+    const auto plain = textBounds();
+    box.getProperties().set ("modified", true);
+    const auto modified = textBounds();
+    EXPECT_GT (modified.getWidth(), plain.getWidth() + 4) << "the star";
+    EXPECT_NEAR (modified.getCentreX(), plain.getCentreX(), 1) << "still centred";
 }
 } // namespace

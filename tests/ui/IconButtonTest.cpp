@@ -30,12 +30,8 @@ struct IconFixture : public ::testing::Test
     /** The bounds of what differs from the face inside the button's outline. */
     static juce::Rectangle<int> markBounds (const juce::Image& image, Colour face)
     {
-        juce::Rectangle<int> r;
-        for (int y = 2; y < image.getHeight() - 2; ++y)
-            for (int x = 2; x < image.getWidth() - 2; ++x)
-                if (!drawtest::close (image.getPixelAt (x, y), face, 30))
-                    r = r.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : r.getUnion ({ x, y, 1, 1 });
-        return r;
+        const auto inside = image.getBounds().reduced (2);
+        return drawtest::inkBounds (image.getClippedImage (inside), face, 30) + inside.getPosition();
     }
 
     KeldorLookAndFeel laf;

@@ -398,16 +398,7 @@ TEST_F (AmpKnobFixture, PointerIsIvoryInkAtTheValuesAngle)
 } // namespace
 
 //==============================================================================
-namespace
-{
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-    return nullptr;
-}
-} // namespace
+using drawtest::valueBoxOf;
 
 // The slider makes its value box anew on every look-and-feel change (the audio panel switches the process default);
 // the new box must still print in ink and keep the view's text colour.
