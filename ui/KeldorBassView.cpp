@@ -236,7 +236,6 @@ void KeldorBassView::onSettingsClicked()
     openSettingsPanel();
 }
 
-
 //==============================================================================
 void KeldorBassView::layoutKnobGroup (KnobGroup& group, juce::Rectangle<int> area, int knobSize, int extraWidth)
 {

@@ -17,7 +17,7 @@ KeldorLookAndFeel::KeldorLookAndFeel()
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
     setColour (juce::ComboBox::textColourId, Palette::ivory);
     setColour (juce::ComboBox::arrowColourId, SchemeColours::darkGreyText);
-    setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xff17181b));
+    setColour (juce::AlertWindow::backgroundColourId, SchemeColours::darkBackground);
     setColour (juce::AlertWindow::textColourId, Palette::ivory);
     setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xff34363c));
     setColour (juce::TextEditor::backgroundColourId, SchemeColours::field.dark);
