@@ -14,6 +14,7 @@ constexpr int subBlockLength = 32;
 void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    restoredValueReport.deliverIfRequested (*this);
 
     const int numChannels = juce::jmin (getTotalNumOutputChannels(), 2, buffer.getNumChannels());
     const int numSamples = buffer.getNumSamples();
