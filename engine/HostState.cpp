@@ -6,6 +6,12 @@
 void KeldorBassProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+
+    // A value a host made NaN or infinite is left out: restoring the state keeps that parameter as it is.
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (!std::isfinite ((double) state.getChild (i).getProperty ("value", 0.0)))
+            state.removeChild (i, nullptr);
+
     state.setProperty ("userPreset", userPresetName, nullptr);
     state.setProperty ("factoryPreset", factoryPresetIndex, nullptr);
     state.setProperty ("uiScale", (double) uiScale, nullptr);

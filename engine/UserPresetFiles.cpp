@@ -156,9 +156,14 @@ bool KeldorBassProcessor::saveUserPreset (const juce::String& name)
         if (ranged == nullptr || !isPresetParameterId (ranged->getParameterID()))
             continue;
 
+        // a value a host made NaN is left out; loading the preset then keeps that parameter as it is
+        const auto value = ranged->convertFrom0to1 (ranged->getValue());
+        if (!std::isfinite (value))
+            continue;
+
         auto* child = root.createNewChildElement ("PARAM");
         child->setAttribute ("id", ranged->getParameterID());
-        child->setAttribute ("value", (double) ranged->convertFrom0to1 (ranged->getValue()));
+        child->setAttribute ("value", (double) value);
     }
 
     const auto folder = getUserPresetFolder();
