@@ -136,7 +136,10 @@ bool KeldorBassProcessor::loadUserPreset (const juce::String& name)
             setParameterPlainValue (id, (float) juce::jlimit (-largest, largest, value));
     }
 
-    userPresetName = name;
+    {
+        const std::scoped_lock lock (presetLock);
+        userPresetName = name;
+    }
     rebuildPresetReference();
     return true;
 }
@@ -176,7 +179,10 @@ bool KeldorBassProcessor::saveUserPreset (const juce::String& name)
     if (file == juce::File() || !replaceInFolder (folder, file.getFileName(), text.getMemoryBlock()))
         return false;
 
-    userPresetName = clean;
+    {
+        const std::scoped_lock lock (presetLock);
+        userPresetName = clean;
+    }
     rebuildPresetReference();
     return true;
 }
