@@ -232,7 +232,6 @@ void KeldorBassView::onSettingsClicked()
     openSettingsPanel();
 }
 
-
 //==============================================================================
 void KeldorBassView::layoutKnobGroup (KnobGroup& group, juce::Rectangle<int> area, int knobSize, int extraWidth)
 {

@@ -1,8 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
-#include "tests/engine/PresetTestSupport.h"
+#include "tests/ui/SettingsTestSupport.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
-#include "ui/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +10,22 @@ namespace
 using Rect = juce::Rectangle<int>;
 
 /** A look-and-feel of the test's own as the process default, and the framework's one back afterwards. */
-class AudioPanelTest : public ::testing::Test
+class AudioPanelTest : public SettingsTest
 {
 protected:
-    void SetUp() override { juce::LookAndFeel::setDefaultLookAndFeel (&previous); }
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        juce::LookAndFeel::setDefaultLookAndFeel (&previous);
+    }
     void TearDown() override
     {
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        lightMode = false;
+        SettingsTest::TearDown();
     }
 
     juce::LookAndFeel* currentDefault() { return &juce::LookAndFeel::getDefaultLookAndFeel(); }
 
-    TemporaryAppData folders;
     juce::LookAndFeel_V4 previous;
     juce::AudioDeviceManager devices;
     juce::Value mute{ true };

@@ -15,41 +15,6 @@ using namespace testsignals;
 
 namespace
 {
-/** A plucked string whose loop is tuned to a fractional period: Karplus-Strong with a two-point average
-    (half a sample) and a first-order all-pass for the rest of the fraction. A softened noise burst one period
-    long excites it; decay is the loop's gain per second, and the upper harmonics fade faster. */
-std::vector<float> tunedPluck (double frequency, double rate, int numSamples, double decay, float amplitude,
-                               uint32_t seed)
-{
-    const double period = rate / frequency;
-    const int whole = (int) std::floor (period - 0.6);
-    const double fraction = period - whole - 0.5;
-    const double a = (1.0 - fraction) / (1.0 + fraction);
-
-    const auto burst = noise ((int) period, 1.0f, seed);
-    std::vector<double> y ((size_t) numSamples, 0.0);
-    double soft = 0.0, uPrevious = 0.0, vPrevious = 0.0, peak = 0.0;
-    for (int n = 0; n < numSamples; ++n)
-    {
-        const double u = n > whole ? 0.5 * (y[(size_t) (n - whole)] + y[(size_t) (n - whole - 1)]) : 0.0;
-        const double v = a * u + uPrevious - a * vPrevious;
-        uPrevious = u;
-        vPrevious = v;
-        double excitation = 0.0;
-        if (n < (int) burst.size())
-        {
-            soft += 0.3 * (burst[(size_t) n] - soft);
-            excitation = soft;
-        }
-        y[(size_t) n] = excitation + std::pow (decay, 1.0 / frequency) * v;
-        peak = std::max (peak, std::abs (y[(size_t) n]));
-    }
-    std::vector<float> out ((size_t) numSamples);
-    for (size_t n = 0; n < out.size(); ++n)
-        out[n] = (float) (amplitude * y[n] / peak);
-    return out;
-}
-
 /** Runs a signal through a prepared processor with its view's tuner on and ticks the view every 33 ms of
     audio; calls onTick after every tick with the time of the tick in seconds. */
 struct TunerPath
