@@ -110,7 +110,14 @@ TEST (TunerWindow, ABassToneMovesTheMetersAndShowsItsNote)
     EXPECT_TRUE (uitest::pumpUntil ([&] { return view.outMeter.level < 0.01f; }, 3000));
     EXPECT_GT (view.inMeter.level, 0.0f);
 
-    // what the window paints: the note in the display's green (in tune) or ivory, as wide as a bold "A"
+    // what the window paints: the note in the display's green (in tune) or ivory, as wide as a bold "A"; the
+    // faceplate's shade and film grain lie over it, so its pixels are near that colour rather than equal to it
+    const auto isNear = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) +
+                   std::abs (a.getBlue() - b.getBlue()) <
+               60;
+    };
     uitest::pumpMessages (200);
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     const juce::Colour noteColour =
@@ -118,7 +125,7 @@ TEST (TunerWindow, ABassToneMovesTheMetersAndShowsItsNote)
     juce::Rectangle<int> inked;
     for (int y = 233; y < 421; ++y)
         for (int x = 115; x < 575; ++x)
-            if (image.getPixelAt (x, y) == noteColour)
+            if (isNear (image.getPixelAt (x, y), noteColour))
                 inked = inked.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : inked.getUnion ({ x, y, 1, 1 });
     const float glyphWidth = juce::GlyphArrangement::getStringWidth (KeldorLookAndFeel::makeBoldFont (150.0f), "A");
     EXPECT_NEAR ((float) inked.getWidth(), glyphWidth, 0.2f * glyphWidth) << inked.toString();
