@@ -160,11 +160,12 @@ TEST_F (KnobFixture, FlatKnobArcDiscAndPointer)
             << "arc: " << drawtest::pixel (image, at (c.probe, arcRadius)).toString();
         EXPECT_TRUE (drawtest::close (drawtest::pixel (image, at (c.value, 35.0f)), juce::Colour (c.pointerColour), 8))
             << "pointer: " << drawtest::pixel (image, at (c.value, 35.0f)).toString();
-        // The disc beside the pointer, and nothing of the knob outside the arc.
+        // The disc beside the pointer, and nothing of the knob either side of the 2.5 wide arc.
         const double quarter = (c.maximum - c.minimum) * 0.25;
         const auto beside = at (c.value < c.maximum - quarter ? c.value + quarter : c.value - quarter, 35.0f);
         EXPECT_TRUE (drawtest::close (drawtest::pixel (image, beside), juce::Colour (c.discColour), 2));
         EXPECT_EQ (drawtest::pixel (image, at (c.probe, 79.5f)), juce::Colour (0xff808000));
+        EXPECT_TRUE (drawtest::close (drawtest::pixel (image, at (c.probe, 73.0f)), juce::Colour (0xff808000), 2));
     }
 }
 
