@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <vector>
+
 /** The images of one faceplate render; they depend on the render scale and the layout alone. */
 struct FaceplateImages
 {
@@ -35,7 +38,18 @@ struct Frame
     juce::Random random{ 20251109 };
     /** The rounded outline of the plate. */
     juce::Path panel;
+    /** Device rows per band for the passes of many small shapes (see paintInBands). */
+    int bandRows = 32;
 };
+
+/** Draws many small shapes on an image in bands of device rows, each band on a context of its own clipped to the
+    band (and to clip, in panel units, when given) with the scale rs: draw (g, i) draws shape i, and runs for every
+    band its shape's device bounds reach. A small clip keeps every shape's edge table small; within a band every
+    pixel receives the same shapes in the same order as on one context over the whole image, so the pixels are
+    the same. */
+void paintInBands (juce::Image& image, float rs, int bandRows, const juce::Path* clip,
+                   const std::vector<juce::Rectangle<float>>& bounds,
+                   const std::function<void (juce::Graphics&, size_t)>& draw);
 
 /** The point on the panel rectangle's edge, d units inside it, walking clockwise from the top-left corner one edge
     per unit of t (0 <= t < 4). */
