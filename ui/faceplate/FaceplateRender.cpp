@@ -400,5 +400,46 @@ FaceplateImages renderFaceplateImages (float rs, juce::Rectangle<int> panelArea,
     }
     images.glowArea = glowAreaFor (panelArea, viewBounds);
     images.glow = renderGlow (images.plate, images.extras, panelArea, images.glowArea);
+    images.extrasCover = coverOf (images.extras, panelArea);
+    images.glowCover = coverOf (images.glow, images.glowArea);
     return images;
+}
+
+juce::RectangleList<int> coverOf (const juce::Image& image, juce::Rectangle<int> target)
+{
+    juce::RectangleList<int> cover;
+    if (image.isNull())
+        return cover;
+
+    constexpr int tile = 32;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const float sx = (float) target.getWidth() / (float) image.getWidth();
+    const float sy = (float) target.getHeight() / (float) image.getHeight();
+    for (int ty = 0; ty < image.getHeight(); ty += tile)
+        for (int tx = 0; tx < image.getWidth(); tx += tile)
+        {
+            const int tw = juce::jmin (tile, image.getWidth() - tx), th = juce::jmin (tile, image.getHeight() - ty);
+            bool used = false;
+            for (int y = ty; y < ty + th && !used; ++y)
+                for (int x = tx; x < tx + tw && !used; ++x)
+                    used = pixels.getPixelColour (x, y).getAlpha() != 0;
+            if (used)
+                cover.add (juce::Rectangle<float> ((float) tx * sx, (float) ty * sy, (float) tw * sx, (float) th * sy)
+                               .translated ((float) target.getX(), (float) target.getY())
+                               .getSmallestIntegerContainer()
+                               .expanded (2));
+        }
+    cover.consolidate();
+    return cover;
+}
+
+void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> target,
+                    const juce::RectangleList<int>* cover)
+{
+    if (image.isNull())
+        return;
+    juce::Graphics::ScopedSaveState state (g);
+    if (cover != nullptr)
+        g.reduceClipRegion (*cover);
+    g.drawImage (image, target.toFloat(), juce::RectanglePlacement::stretchToFit);
 }

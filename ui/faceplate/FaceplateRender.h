@@ -18,7 +18,17 @@ struct FaceplateImages
     /** The bloom of the bright parts, one pixel per view unit over glowArea. */
     juce::Image glow;
     juce::Rectangle<int> glowArea;
+    /** Where, in view units, the badge and the glow have pixels that are not transparent (see coverOf). */
+    juce::RectangleList<int> extrasCover, glowCover;
 };
+
+/** The parts of target under which image, stretched onto target, has pixels that are not fully transparent, in
+    tiles grown by 2 units: clipped to them, the image draws the same pixels as drawn whole. */
+juce::RectangleList<int> coverOf (const juce::Image& image, juce::Rectangle<int> target);
+
+/** Draws image stretched onto target, only within cover when it is given. */
+void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> target,
+                    const juce::RectangleList<int>* cover);
 
 /** Renders the faceplate for the panel at rs device pixels per panel unit; the glow covers the panel grown by 30
     units, within the view's bounds grown by 30. */
