@@ -1,6 +1,8 @@
 // Renders the editor into PNG files at 70 %, 100 % and 200 % and reports the time from the editor's construction
 // to the end of its first paint.
-//   DravokRenderEditor OUTPUT_DIR [--light] [--knobs min|centre|max]   headless: paints into images
+//   DravokRenderEditor OUTPUT_DIR [--light] [--knobs min|centre|max] [--tuner]   headless: paints into images
+//   DravokRenderEditor --faceplate OUTPUT_DIR  headless: a crop of the faceplate at render scale 4
+//   DravokRenderEditor --memory PERCENT       headless: the bytes of one view's cached images
 //   DravokRenderEditor --cold PERCENT         headless: one build, the first of the process
 //   DravokRenderEditor --repaint PERCENT      headless: one full repaint of a built editor
 //   DravokRenderEditor --window               on the display in DISPLAY: first paint of a real window
@@ -11,6 +13,7 @@
 #include "ui/KeldorBassEditor.h"
 #include "ui/KeldorLookAndFeel.h"
 #include "ui/Settings.h"
+#include "ui/faceplate/FaceplateRender.h"
 
 #include <juce_events/juce_events.h>
 
@@ -108,6 +111,65 @@ void reportRepaints (float scale)
               << juce::String (first, 2) << " ms)\n";
 }
 
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream (image, stream))
+    {
+        std::cerr << "could not write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+    return true;
+}
+
+/** The upper-left part of the plate with its badge, at render scale 4: a screw, the bevel, the wear, the badge. */
+bool writeFaceplateCrop (const juce::File& outputDir)
+{
+    const auto images = renderFaceplateImages (4.0f, { 75, 160, 540, 514 }, { 0, 0, 690, 596 });
+    juce::Image crop (juce::Image::ARGB, 1200, 960, true);
+    {
+        juce::Graphics g (crop);
+        g.fillAll (juce::Colours::black);
+        g.drawImageAt (images.plate, 0, 0);
+        g.drawImageAt (images.extras, 0, 0);
+    }
+    outputDir.createDirectory();
+    return writePng (crop, outputDir.getChildFile ("faceplate-rs4-crop.png"));
+}
+
+size_t bytesOf (const juce::Image& image)
+{
+    if (image.isNull())
+        return 0;
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    return (size_t) data.lineStride * (size_t) image.getHeight();
+}
+
+/** The cached images one view holds at the scale, once its faceplate is rendered for it and it has painted. */
+void reportMemory (float scale)
+{
+    KeldorBassProcessor processor;
+    processor.uiScale = scale;
+    KeldorBassEditor editor (processor);
+    editor.view.setRenderScale (scale);
+    uitest::render (editor);
+    const auto& v = editor.view;
+    const std::pair<const char*, const juce::Image*> images[] = {
+        { "plate", &v.faceplateImage }, { "print layer", &v.printLayer },     { "badge", &v.faceplateExtras },
+        { "glow", &v.glowImage },       { "backdrop", &v.backgroundTexture }, { "grain", &v.grainTile },
+    };
+    size_t total = 0;
+    std::cout << "cached images of one view at " << juce::roundToInt (scale * 100.0f) << " %:";
+    for (const auto& [name, image] : images)
+    {
+        total += bytesOf (*image);
+        std::cout << " " << name << " " << juce::String ((double) bytesOf (*image) / 1.0e6, 2) << " MB,";
+    }
+    std::cout << " total " << juce::String ((double) total / 1.0e6, 1) << " MB\n";
+}
+
 struct Times
 {
     double first, median;
@@ -143,6 +205,7 @@ int main (int argc, char** argv)
         testdisplay::ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::String knobs;
+    bool tuner = false;
     for (int i = 2; i < argc; ++i)
     {
         const juce::String option (argv[i]);
@@ -150,6 +213,17 @@ int main (int argc, char** argv)
             lightMode = true;
         else if (option == "--knobs" && i + 1 < argc)
             knobs = argv[++i];
+        else if (option == "--tuner")
+            tuner = true;
+    }
+
+    if (firstArgument == "--faceplate" && argc > 2)
+        return writeFaceplateCrop (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])) ? 0 : 1;
+
+    if (firstArgument == "--memory" && argc > 2)
+    {
+        reportMemory ((float) juce::String (argv[2]).getIntValue() / 100.0f);
+        return 0;
     }
 
     if (firstArgument == "--repaint" && argc > 2)
@@ -178,6 +252,7 @@ int main (int argc, char** argv)
     KeldorBassProcessor processor;
     if (knobs.isNotEmpty())
         setKnobs (processor, knobs == "min" ? 0.0f : knobs == "max" ? 1.0f : 0.5f);
+    processor.tunerEnabled = tuner;
     const auto outputDir = juce::File::getCurrentWorkingDirectory().getChildFile (firstArgument);
     if (!inWindow)
         outputDir.createDirectory();
@@ -197,16 +272,9 @@ int main (int argc, char** argv)
         }
 
         const auto name = "editor-" + juce::String (juce::roundToInt (scale * 100.0f)) + (lightMode ? "-light" : "") +
-                          (knobs.isNotEmpty() ? "-" + knobs : juce::String()) + ".png";
-        const auto file = outputDir.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream (image, stream))
-        {
-            std::cerr << "could not write " << file.getFullPathName() << "\n";
+                          (knobs.isNotEmpty() ? "-" + knobs : juce::String()) + (tuner ? "-tuner" : "") + ".png";
+        if (!writePng (image, outputDir.getChildFile (name)))
             return 1;
-        }
-        std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
         report ("headless", scale, summarise (times));
     }
     return 0;
