@@ -6,8 +6,11 @@
 //   DravokRenderEditor --cold PERCENT         headless: one build, the first of the process
 //   DravokRenderEditor --repaint PERCENT      headless: one full repaint of a built editor
 //   DravokRenderEditor --window               on the display in DISPLAY: first paint of a real window
+//   DravokRenderEditor --cpu SECONDS          on the display in DISPLAY: the process's CPU use beyond the audio
+//                                             thread while a 100 % editor shows meters moving with a bass tone
 
 #include "engine/KeldorBassProcessor.h"
+#include "tests/TestSignals.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "tests/window/TestDisplay.h"
 #include "ui/KeldorBassEditor.h"
@@ -18,7 +21,12 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include <iostream>
+#include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace
@@ -170,6 +178,90 @@ void reportMemory (float scale)
     std::cout << " total " << juce::String ((double) total / 1.0e6, 1) << " MB\n";
 }
 
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1.0e-6 + (double) usage.ru_stime.tv_sec +
+           (double) usage.ru_stime.tv_usec * 1.0e-6;
+}
+
+/** Shows a 100 % editor in a window while a looping bass pluck plays through the processor at a 48 kHz device's
+    pace; reports the process's CPU time beyond the audio thread's as a share of one core. */
+void reportCpu (double seconds)
+{
+    KeldorBassProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.uiScale = 1.0f;
+    auto editor = std::make_unique<KeldorBassEditor> (processor);
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    uitest::pumpUntil ([&] { return editor->isShowing(); }, 2000);
+    uitest::pumpMessages (1000);
+
+    const auto signal = testsignals::tunedPluck (55.0, 48000.0, 72000, 0.3, 0.6f, 5u);
+    std::atomic<bool> stop{ false };
+    double audioCpu = 0.0;
+    const auto cpuStart = processCpuSeconds();
+    const auto wallStart = now();
+    std::thread audio (
+        [&]
+        {
+            constexpr int block = 512;
+            juce::AudioBuffer<float> buffer (2, block);
+            juce::MidiBuffer midi;
+            size_t pos = 0;
+            auto due = now();
+            while (!stop)
+            {
+                for (int i = 0; i < block; ++i, pos = (pos + 1) % signal.size())
+                    buffer.setSample (0, i, signal[pos]);
+                buffer.clear (1, 0, block);
+                processor.processBlock (buffer, midi);
+                due += 1000.0 * block / 48000.0;
+                const auto wait = due - now();
+                if (wait > 0)
+                    juce::Thread::sleep ((int) wait);
+            }
+            timespec t{};
+            clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+            audioCpu = (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+        });
+
+    // The framework's own message loop, which waits for events as a host's does, until the time is up.
+    struct Watch : juce::Timer
+    {
+        Watch (KeldorBassEditor& e, double endTime)
+            : editor (e)
+            , end (endTime)
+        {
+            startTimer (33);
+        }
+        void timerCallback() override
+        {
+            lowest = std::min (lowest, editor.view.inMeter.level);
+            highest = std::max (highest, editor.view.inMeter.level);
+            if (now() >= end)
+                juce::MessageManager::getInstance()->stopDispatchLoop();
+        }
+        KeldorBassEditor& editor;
+        double end;
+        float lowest = 1.0f, highest = 0.0f;
+    } watch (*editor, wallStart + seconds * 1000.0);
+    juce::MessageManager::getInstance()->runDispatchLoop();
+    const float lowest = watch.lowest, highest = watch.highest;
+    stop = true;
+    audio.join();
+    const auto wall = (now() - wallStart) / 1000.0;
+    const auto cpu = processCpuSeconds() - cpuStart;
+    std::cout << "window 100 %, meters moving (input meter between " << juce::String (lowest, 2) << " and "
+              << juce::String (highest, 2) << "): CPU beyond the audio thread "
+              << juce::String (100.0 * (cpu - audioCpu) / wall, 2) << " % of one core (audio thread "
+              << juce::String (100.0 * audioCpu / wall, 2) << " %, over " << juce::String (wall, 1) << " s)\n";
+    editor->removeFromDesktop();
+}
+
 struct Times
 {
     double first, median;
@@ -201,7 +293,7 @@ int main (int argc, char** argv)
 
     const juce::String firstArgument (argv[1]);
     const bool inWindow = firstArgument == "--window";
-    if (inWindow)
+    if (inWindow || firstArgument == "--cpu")
         testdisplay::ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::String knobs;
@@ -215,6 +307,12 @@ int main (int argc, char** argv)
             knobs = argv[++i];
         else if (option == "--tuner")
             tuner = true;
+    }
+
+    if (firstArgument == "--cpu" && argc > 2)
+    {
+        reportCpu (juce::String (argv[2]).getDoubleValue());
+        return 0;
     }
 
     if (firstArgument == "--faceplate" && argc > 2)
