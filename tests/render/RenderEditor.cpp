@@ -12,6 +12,7 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/TestSignals.h"
 #include "tests/ui/UiTestHelpers.h"
+#include "tests/window/AudioThread.h"
 #include "tests/window/TestDisplay.h"
 #include "ui/KeldorBassEditor.h"
 #include "ui/KeldorLookAndFeel.h"
@@ -200,34 +201,9 @@ void reportCpu (double seconds)
     uitest::pumpUntil ([&] { return editor->isShowing(); }, 2000);
     uitest::pumpMessages (1000);
 
-    const auto signal = testsignals::tunedPluck (55.0, 48000.0, 72000, 0.3, 0.6f, 5u);
-    std::atomic<bool> stop{ false };
-    double audioCpu = 0.0;
     const auto cpuStart = processCpuSeconds();
     const auto wallStart = now();
-    std::thread audio (
-        [&]
-        {
-            constexpr int block = 512;
-            juce::AudioBuffer<float> buffer (2, block);
-            juce::MidiBuffer midi;
-            size_t pos = 0;
-            auto due = now();
-            while (!stop)
-            {
-                for (int i = 0; i < block; ++i, pos = (pos + 1) % signal.size())
-                    buffer.setSample (0, i, signal[pos]);
-                buffer.clear (1, 0, block);
-                processor.processBlock (buffer, midi);
-                due += 1000.0 * block / 48000.0;
-                const auto wait = due - now();
-                if (wait > 0)
-                    juce::Thread::sleep ((int) wait);
-            }
-            timespec t{};
-            clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-            audioCpu = (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-        });
+    AudioThread audio (processor, testsignals::tunedPluck (55.0, 48000.0, 72000, 0.3, 0.6f, 5u));
 
     // The framework's own message loop, which waits for events as a host's does, until the time is up.
     struct Watch : juce::Timer
@@ -251,8 +227,8 @@ void reportCpu (double seconds)
     } watch (*editor, wallStart + seconds * 1000.0);
     juce::MessageManager::getInstance()->runDispatchLoop();
     const float lowest = watch.lowest, highest = watch.highest;
-    stop = true;
     audio.join();
+    const auto audioCpu = audio.cpuSeconds;
     const auto wall = (now() - wallStart) / 1000.0;
     const auto cpu = processCpuSeconds() - cpuStart;
     std::cout << "window 100 %, meters moving (input meter between " << juce::String (lowest, 2) << " and "
