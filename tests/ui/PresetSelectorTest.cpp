@@ -250,6 +250,27 @@ TEST_F (PresetSelector, AUserPresetDeletedAfterTheMenuWasBuiltChangesNothingAndD
     EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 5.0f);
 }
 
+TEST_F (PresetSelector, AListedFileThatIsNoPresetIsSteppedOver)
+{
+    writeUserPreset (appData, "A", { { "comp", 1.0 } });
+    TemporaryAppData::write (appData.presetFolder().getChildFile ("Broken.dravok"), "not a preset");
+    writeUserPreset (appData, "C", { { "comp", 3.0 } });
+    openView();
+
+    choose (1001);
+    const ProcessorSnapshot onA (processor);
+    choose (1002);
+    EXPECT_TRUE (ProcessorSnapshot (processor) == onA);
+    EXPECT_EQ (selectedId(), 1001);
+
+    click (view->nextButton);
+    EXPECT_EQ (processor.userPresetName, "C");
+    EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 3.0f);
+    click (view->prevButton);
+    EXPECT_EQ (processor.userPresetName, "A");
+    EXPECT_EQ (view->userPresetNames, juce::StringArray ({ "A", "Broken", "C" }));
+}
+
 TEST_F (PresetSelector, HostProgramChangesAndRestoredStateShowWithoutLoadingAgain)
 {
     writeUserPreset (appData, "A", { { "comp", 1.0 } });
@@ -276,6 +297,14 @@ TEST_F (PresetSelector, HostProgramChangesAndRestoredStateShowWithoutLoadingAgai
     EXPECT_EQ (selectedId(), 1001);
     EXPECT_EQ (host.changes.size(), restoreChanges) << "the sync loaded something";
     EXPECT_EQ (host.gestures, 0);
+
+    // An arrow pressed before the box caught up with a host change steps from the processor's program.
+    choose (3);
+    processor.setCurrentProgram (1);
+    ASSERT_EQ (selectedId(), 3);
+    click (view->nextButton);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+    EXPECT_FLOAT_EQ (plainValue (processor, "scoop"), 10.0f);
 }
 
 TEST_F (PresetSelector, ACurrentUserPresetThatIsNotListedShowsTheCurrentProgram)
