@@ -59,8 +59,9 @@ void KeldorBassProcessor::setStateInformation (const void* data, int sizeInBytes
     factoryPresetIndex = juce::jlimit (0, getNumPrograms() - 1, (int) restored.getProperty ("factoryPreset", 0));
 
     const auto scale = (double) restored.getProperty ("uiScale", 1.0);
-    uiScale = std::isfinite (scale) ? (float) juce::jlimit (0.7, 2.0, scale) : 1.0f;
+    uiScale = std::isnan (scale) ? 1.0f : (float) juce::jlimit (0.7, 2.0, scale);
 
     apvts.replaceState (restored);
+    settleRestoredParameters (restored);
     rebuildPresetReference();
 }

@@ -5,6 +5,7 @@
 #include "engine/CompressorStage.h"
 #include "engine/GrindChain.h"
 #include "engine/ParameterLayout.h"
+#include "engine/RestoredValueReport.h"
 #include "engine/ScoopCabFilters.h"
 #include "engine/TunerFeed.h"
 
@@ -51,6 +52,10 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** The listeners are also kept for the report of restored values from the audio thread. */
+    void addListener (juce::AudioProcessorListener* listener) override;
+    void removeListener (juce::AudioProcessorListener* listener) override;
 
     /** The user preset folder (moving an older one into place), or an empty File when there is none. */
     juce::File getUserPresetFolder();
@@ -126,7 +131,13 @@ private:
     /** The raw plain value of a parameter, or its last finite value when the raw value is NaN or infinite. */
     float readParameter (int parameterIndex) noexcept;
 
+    /** Sets every parameter to exactly the value of the restored tree (the value-tree state leaves one whose
+        rounded value already matches, such as a switch at 0.77 restored to 1) and has the next audio block
+        report all of them to the listeners. */
+    void settleRestoredParameters (const juce::ValueTree& restored);
+
     BypassDelay bypassDelay;
+    RestoredValueReport restoredValueReport;
     /** The last finite raw value of each parameter, in rawParameters order. */
     float lastGoodParameters[numParameters]{};
 

@@ -175,8 +175,8 @@ TEST (HostState, RestoredIndexAndScaleAreClampedOrDefaulted)
         { "factoryPreset=\"4\" uiScale=\"1.5\"", 4, 1.5f },
         { "factoryPreset=\"abc\" uiScale=\"abc\"", 0, 0.7f },
         { "factoryPreset=\"2 and more\" uiScale=\"nan\"", 2, 1.0f },
-        { "factoryPreset=\"99999999999\" uiScale=\"inf\"", 5, 1.0f },
-        { "uiScale=\"-inf\"", 0, 1.0f },
+        { "factoryPreset=\"99999999999\" uiScale=\"inf\"", 5, 2.0f },
+        { "uiScale=\"-inf\"", 0, 0.7f },
         { "uiScale=\"1e300\"", 0, 2.0f },
     };
 
@@ -387,4 +387,26 @@ TEST (HostState, EveryAcceptedStateSurvivesItsOwnSaveAndReload)
         second.getStateInformation (again);
         EXPECT_EQ (textOf (again), textOf (saved));
     }
+}
+
+TEST (HostState, EveryParameterTakesExactlyTheRestoredValue)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor source;
+    setPlainValue (source, "cab", 1.0f);
+    setPlainValue (source, "grindOn", 0.0f);
+    setPlainValue (source, "comp", 4.0f);
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    // a host set the switches between their steps, and a knob off its grid
+    KeldorBassProcessor processor;
+    processor.apvts.getParameter ("cab")->setValueNotifyingHost (0.77f);
+    processor.apvts.getParameter ("grindOn")->setValueNotifyingHost (0.3f);
+    processor.apvts.getParameter ("comp")->setValueNotifyingHost (0.4000001f);
+    restore (processor, blob);
+
+    EXPECT_EQ (processor.apvts.getParameter ("cab")->getValue(), 1.0f);
+    EXPECT_EQ (processor.apvts.getParameter ("grindOn")->getValue(), 0.0f);
+    EXPECT_EQ (processor.apvts.getParameter ("comp")->getValue(), 0.4f);
 }
