@@ -63,6 +63,11 @@ struct PresetSelector : testing::Test
 
     int selectedId() const { return view->presetBox.getSelectedId(); }
 
+    /** One tick of the view's timer. */
+    void tick() { view->timerCallback(); }
+
+    bool markedModified() const { return view->presetBox.getProperties()["modified"]; }
+
     TemporaryAppData appData;
     KeldorBassProcessor processor;
     std::unique_ptr<KeldorBassView> view;
@@ -134,10 +139,12 @@ TEST_F (PresetSelector, ChoosingLoadsAndChoosingTheCurrentPresetAgainReloads)
     EXPECT_EQ (selectedId(), 3);
 
     setPlainValue (processor, "ampBass", 2.0f);
-    ASSERT_TRUE (processor.isPresetModified());
+    tick();
+    ASSERT_TRUE (markedModified());
     choose (3);
     EXPECT_FLOAT_EQ (plainValue (processor, "ampBass"), 10.0f);
-    EXPECT_FALSE (processor.isPresetModified());
+    tick();
+    EXPECT_FALSE (markedModified());
 
     choose (1001);
     EXPECT_EQ (processor.userPresetName, "Warm");
@@ -280,10 +287,10 @@ TEST_F (PresetSelector, HostProgramChangesAndRestoredStateShowWithoutLoadingAgai
     processor.setCurrentProgram (4);
     ASSERT_EQ (host.changes.size(), 9u);
     host.changes.clear();
-    view->syncPresetSelection();
+    tick();
     EXPECT_EQ (selectedId(), 5);
     EXPECT_EQ (view->presetBox.getText(), "Grind God");
-    view->syncPresetSelection();
+    tick();
     uitest::pumpMessages (10);
 
     KeldorBassProcessor other;
@@ -292,7 +299,7 @@ TEST_F (PresetSelector, HostProgramChangesAndRestoredStateShowWithoutLoadingAgai
     other.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
     const auto restoreChanges = host.changes.size();
-    view->syncPresetSelection();
+    tick();
     uitest::pumpMessages (10);
     EXPECT_EQ (selectedId(), 1001);
     EXPECT_EQ (host.changes.size(), restoreChanges) << "the sync loaded something";
@@ -322,7 +329,7 @@ TEST_F (PresetSelector, ACurrentUserPresetThatIsNotListedShowsTheCurrentProgram)
         processor.setStateInformation (state.getData(), (int) state.getSize());
         ASSERT_EQ (processor.userPresetName, restored);
 
-        view->syncPresetSelection();
+        tick();
         EXPECT_EQ (selectedId(), 4) << restored;
         click (view->nextButton);
         EXPECT_EQ (selectedId(), 5) << restored;
