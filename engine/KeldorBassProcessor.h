@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 /** The audio processor of both deliverables. */
 class KeldorBassProcessor : public juce::AudioProcessor
@@ -72,6 +73,10 @@ public:
     /** Sets the parameter of that ID to a plain value through its own range; other IDs are ignored. */
     void setParameterPlainValue (const juce::String& id, float plainValue);
 
+    /** The name of the current user preset, empty while a factory preset is current; from any thread but
+        the audio thread. */
+    juce::String getUserPresetName() const;
+
     /** Records the values of the current preset, against which the settings count as modified. */
     void rebuildPresetReference();
     /** True when a parameter differs from the current preset's value by more than 0.006. */
@@ -83,7 +88,8 @@ public:
     std::atomic<float> meterInput{ 0.0f };
     std::atomic<float> meterOutput{ 0.0f };
     std::atomic<bool> bypassed{ false };
-    float uiScale = 1.0f;
+    /** Atomic, as the host state is saved from hosts' own threads while the editor sets it. */
+    std::atomic<float> uiScale{ 1.0f };
     std::atomic<bool> tunerEnabled{ false };
     std::atomic<bool> muteWhileTuning{ true };
 
@@ -114,7 +120,10 @@ public:
 
     std::atomic<float>* rawParameters[numParameters]{};
 
-    int factoryPresetIndex = 0;
+    /** The preset bookkeeping: hosts read it from threads of their own (the state from autosave, the program)
+        while the message thread changes presets. The index is atomic; the name and the reference are written
+        and, off the message thread, read under presetLock, never held around parameter changes or files. */
+    std::atomic<int> factoryPresetIndex{ 0 };
     juce::String userPresetName;
     juce::NamedValueSet presetReference;
 
@@ -135,6 +144,9 @@ private:
         rounded value already matches, such as a switch at 0.77 restored to 1) and has the next audio block
         report all of them to the listeners. */
     void settleRestoredParameters (const juce::ValueTree& restored);
+
+    /** Guards userPresetName and presetReference; the audio thread never takes it. */
+    mutable std::mutex presetLock;
 
     BypassDelay bypassDelay;
     RestoredValueReport restoredValueReport;

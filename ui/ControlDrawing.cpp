@@ -98,15 +98,14 @@ void KeldorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
                         button.findParentComponentOfClass<SettingsPanel>() != nullptr ||
                         button.findParentComponentOfClass<AudioPanel>() != nullptr;
     const bool light = themed && lightMode;
-    const auto face = [light] (const SchemePair& pair) { return light ? pair.light : pair.dark; };
     const bool on = button.getToggleState();
     const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
     const auto bounds = ControlGeometry::insetBounds (button.getWidth(), button.getHeight());
 
-    g.setColour (on ? onColour.withAlpha (light ? 0.16f : 0.22f) : face (field));
+    g.setColour (on ? onColour.withAlpha (light ? 0.16f : 0.22f) : pick (field, light));
     g.fillRoundedRectangle (bounds, 6.0f);
 
-    g.setColour (on ? onColour : face (shouldDrawButtonAsHighlighted ? strongOutline : outline));
+    g.setColour (on ? onColour : pick (shouldDrawButtonAsHighlighted ? strongOutline : outline, light));
     g.drawRoundedRectangle (bounds, 6.0f, 1.0f);
 
     if (shouldDrawButtonAsDown)

@@ -21,10 +21,10 @@ struct SchemePair
     juce::Colour light, dark;
 };
 
-/** The pair's colour in the active scheme; the one place that chooses between the schemes. */
-inline juce::Colour pick (const SchemePair& pair)
+/** The pair's colour in the active scheme, or in the one given; the one place that chooses between the schemes. */
+inline juce::Colour pick (const SchemePair& pair, bool light = lightMode)
 {
-    return lightMode ? pair.light : pair.dark;
+    return light ? pair.light : pair.dark;
 }
 
 /** The light and dark scheme's colours that more than one part of the window uses. */

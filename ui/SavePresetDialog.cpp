@@ -12,7 +12,7 @@ void KeldorBassView::showSavePresetDialog()
     addChildComponent (*saveDialog);
     saveDialog->setLookAndFeel (&lookAndFeel);
 
-    const auto current = processor.userPresetName;
+    const auto current = processor.getUserPresetName();
     saveDialog->addTextEditor ("name", current.isNotEmpty() ? current : "My preset", "Name", false);
     saveDialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     saveDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));

@@ -111,7 +111,7 @@ void KeldorBassView::drawTuner (juce::Graphics& g, juce::Rectangle<int> area)
     }
     else
     {
-        g.setColour (juce::Colour (0xff8a8d95));
+        g.setColour (SchemeColours::darkGreyText);
         g.drawText ("Play a single open string", x0, y0 + 250, width, 40, juce::Justification::centred, true);
     }
 }

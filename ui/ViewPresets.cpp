@@ -28,7 +28,7 @@ void KeldorBassView::rebuildPresetMenu()
 
 int KeldorBassView::getCurrentPresetId()
 {
-    return PresetMenu::currentPresetId (processor.userPresetName, userPresetNames, processor.getCurrentProgram());
+    return PresetMenu::currentPresetId (processor.getUserPresetName(), userPresetNames, processor.getCurrentProgram());
 }
 
 void KeldorBassView::syncPresetSelection()

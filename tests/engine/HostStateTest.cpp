@@ -410,3 +410,41 @@ TEST (HostState, EveryParameterTakesExactlyTheRestoredValue)
     EXPECT_EQ (processor.apvts.getParameter ("grindOn")->getValue(), 0.0f);
     EXPECT_EQ (processor.apvts.getParameter ("comp")->getValue(), 0.4f);
 }
+
+TEST (HostState, ANonFiniteParameterNeverReachesAStateOrAPresetFile)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor processor;
+    setPlainValue (processor, "comp", 3.0f);
+    setPlainValue (processor, "input", -6.0f);
+
+    // a host that writes NaN straight into two parameters, and text that would have made one infinite
+    processor.apvts.getParameter ("comp")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    processor.apvts.getParameter ("input")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    auto* drive = processor.apvts.getParameter ("ampDrive");
+    drive->setValueNotifyingHost (drive->getValueForText ("inf"));
+
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    ASSERT_TRUE (processor.saveUserPreset ("Odd"));
+    const auto file = appData.presetFolder().getChildFile ("Odd.dravok").loadFileAsString();
+
+    for (const auto& text : { textOf (blob), file })
+    {
+        SCOPED_TRACE (text);
+        EXPECT_FALSE (text.containsIgnoreCase ("nan"));
+        EXPECT_FALSE (text.containsIgnoreCase ("inf"));
+        EXPECT_TRUE (text.contains ("id=\"ampDrive\" value=\"5.0\""));
+        EXPECT_FALSE (text.contains ("\"comp\""));
+    }
+    EXPECT_FALSE (textOf (blob).contains ("\"input\""));
+
+    // restored, the state leaves the two parameters it does not hold as they are
+    KeldorBassProcessor restored;
+    setPlainValue (restored, "comp", 9.0f);
+    setPlainValue (restored, "input", 3.0f);
+    restore (restored, blob);
+    EXPECT_NEAR (plainValue (restored, "comp"), 9.0f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (restored, "input"), 3.0f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (restored, "ampDrive"), 5.0f, 1.0e-5f);
+}

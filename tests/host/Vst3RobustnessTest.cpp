@@ -136,3 +136,22 @@ TEST (Vst3Robustness, HostBypassAgainStartsWithTheInputDelayedByTheLatency)
     }
     plugin->releaseResources();
 }
+
+TEST (Vst3Robustness, TextThatIsNoFiniteNumberChangesNoParameter)
+{
+    HostedPlugin plugin;
+    const auto& parameters = plugin->getParameters();
+    ASSERT_GE (parameters.size(), 11);
+    for (int i = 0; i < 11; ++i)
+    {
+        auto* parameter = parameters[i];
+        SCOPED_TRACE (parameter->getName (100));
+        parameter->setValueNotifyingHost (0.75f);
+        const float before = parameter->getValue();
+        for (const char* text : { "nan", "inf", "-inf" })
+        {
+            parameter->setValueNotifyingHost (parameter->getValueForText (text));
+            EXPECT_EQ (parameter->getValue(), before) << text;
+        }
+    }
+}
