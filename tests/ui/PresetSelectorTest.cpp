@@ -147,7 +147,7 @@ TEST_F (PresetSelector, ChoosingLoadsAndChoosingTheCurrentPresetAgainReloads)
     EXPECT_FALSE (markedModified());
 
     choose (1001);
-    EXPECT_EQ (processor.userPresetName, "Warm");
+    EXPECT_EQ (processor.getUserPresetName(), "Warm");
     EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 3.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "grindOn"), 0.0f);
     EXPECT_EQ (selectedId(), 1001);
@@ -213,7 +213,7 @@ TEST_F (PresetSelector, ArrowsStepThroughEveryPresetWithWrapAround)
     {
         click (step.button);
         EXPECT_EQ (selectedId(), step.id);
-        EXPECT_EQ (processor.userPresetName, step.userPreset) << step.id;
+        EXPECT_EQ (processor.getUserPresetName(), step.userPreset) << step.id;
         EXPECT_EQ (processor.getCurrentProgram(), step.program) << step.id;
         EXPECT_FLOAT_EQ (plainValue (processor, "comp"), step.comp) << step.id;
         EXPECT_FALSE (processor.isPresetModified()) << step.id;
@@ -245,7 +245,7 @@ TEST_F (PresetSelector, AUserPresetDeletedAfterTheMenuWasBuiltChangesNothingAndD
     writeUserPreset (appData, "E", { { "comp", 5.0 } });
     openView();
     choose (1002);
-    ASSERT_EQ (processor.userPresetName, "C");
+    ASSERT_EQ (processor.getUserPresetName(), "C");
     ASSERT_TRUE (d.deleteFile());
     const ProcessorSnapshot onC (processor);
     click (view->nextButton);
@@ -253,7 +253,7 @@ TEST_F (PresetSelector, AUserPresetDeletedAfterTheMenuWasBuiltChangesNothingAndD
     EXPECT_EQ (view->userPresetNames, juce::StringArray ({ "A", "C", "E" }));
     EXPECT_EQ (selectedId(), 1002);
     click (view->nextButton);
-    EXPECT_EQ (processor.userPresetName, "E");
+    EXPECT_EQ (processor.getUserPresetName(), "E");
     EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 5.0f);
 }
 
@@ -271,10 +271,10 @@ TEST_F (PresetSelector, AListedFileThatIsNoPresetIsSteppedOver)
     EXPECT_EQ (selectedId(), 1001);
 
     click (view->nextButton);
-    EXPECT_EQ (processor.userPresetName, "C");
+    EXPECT_EQ (processor.getUserPresetName(), "C");
     EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 3.0f);
     click (view->prevButton);
-    EXPECT_EQ (processor.userPresetName, "A");
+    EXPECT_EQ (processor.getUserPresetName(), "A");
     EXPECT_EQ (view->userPresetNames, juce::StringArray ({ "A", "Broken", "C" }));
 }
 
@@ -327,7 +327,7 @@ TEST_F (PresetSelector, ACurrentUserPresetThatIsNotListedShowsTheCurrentProgram)
         juce::MemoryBlock state;
         processor.copyXmlToBinary (*tree.createXml(), state);
         processor.setStateInformation (state.getData(), (int) state.getSize());
-        ASSERT_EQ (processor.userPresetName, restored);
+        ASSERT_EQ (processor.getUserPresetName(), restored);
 
         tick();
         EXPECT_EQ (selectedId(), 4) << restored;

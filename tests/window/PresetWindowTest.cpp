@@ -227,7 +227,7 @@ TEST_F (PresetWindow, ChoosingAndSteppingWithThePointer)
     EXPECT_EQ (box.getText(), "2000s Pop Punk");
 
     pick ("Mine");
-    EXPECT_EQ (processor.userPresetName, "Mine");
+    EXPECT_EQ (processor.getUserPresetName(), "Mine");
     EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 2.5f);
 
     clickAt (screenCentreOf (view().nextButton));
@@ -237,7 +237,7 @@ TEST_F (PresetWindow, ChoosingAndSteppingWithThePointer)
     clickAt (screenCentreOf (view().prevButton));
     EXPECT_EQ (box.getText(), "Scooper");
     EXPECT_EQ (processor.getCurrentProgram(), 5);
-    EXPECT_TRUE (processor.userPresetName.isEmpty());
+    EXPECT_TRUE (processor.getUserPresetName().isEmpty());
 }
 
 TEST_F (PresetWindow, SaveDialogProposesSavesCancelsAndAsksBeforeReplacing)
@@ -257,7 +257,7 @@ TEST_F (PresetWindow, SaveDialogProposesSavesCancelsAndAsksBeforeReplacing)
     pressKey (XK_Return);
     ASSERT_TRUE (dialogClosed());
     ASSERT_TRUE (presetFile ("WarmTone").existsAsFile());
-    EXPECT_EQ (processor.userPresetName, "WarmTone");
+    EXPECT_EQ (processor.getUserPresetName(), "WarmTone");
     EXPECT_EQ (view().presetBox.getText(), "WarmTone");
     EXPECT_EQ (view().presetBox.getSelectedId(), 1001);
     EXPECT_FALSE (processor.isPresetModified());
@@ -289,7 +289,7 @@ TEST_F (PresetWindow, SaveDialogProposesSavesCancelsAndAsksBeforeReplacing)
     pressKey (XK_Return);
     EXPECT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) == nullptr; }, 2000));
     EXPECT_TRUE (presetFile ("WarmTone").loadFileAsString().contains ("<PARAM id=\"ampBass\" value=\"3.0\"/>"));
-    EXPECT_EQ (processor.userPresetName, "WarmTone");
+    EXPECT_EQ (processor.getUserPresetName(), "WarmTone");
     EXPECT_FALSE (processor.isPresetModified());
     EXPECT_EQ (view().presetBox.getSelectedId(), 1001);
 
@@ -335,7 +335,7 @@ TEST_F (PresetWindow, AFailedSaveShowsNothingAsCurrent)
     ASSERT_TRUE (dialogClosed());
     uitest::pumpMessages (100);
     EXPECT_FALSE (presetFile ("Lost").exists());
-    EXPECT_TRUE (processor.userPresetName.isEmpty());
+    EXPECT_TRUE (processor.getUserPresetName().isEmpty());
     EXPECT_EQ (processor.getCurrentProgram(), 2);
     EXPECT_EQ (view().presetBox.getText(), "Big Grind");
     EXPECT_TRUE (view().userPresetNames.isEmpty());
@@ -363,5 +363,5 @@ TEST_F (PresetWindow, DeletingTheViewWithTheDialogOrTheQuestionOpenSavesNothing)
     pressKey (XK_Return);
     uitest::pumpMessages (200);
     EXPECT_EQ (file.loadFileAsString(), before);
-    EXPECT_TRUE (processor.userPresetName.isEmpty());
+    EXPECT_TRUE (processor.getUserPresetName().isEmpty());
 }
