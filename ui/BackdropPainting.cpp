@@ -91,11 +91,22 @@ juce::Path panelOutline (juce::Rectangle<int> panelArea)
     return p;
 }
 
-/** The blurred shadows, kept for the life of the process: they depend on the layout alone. */
-class ShadowCache : public juce::DeletedAtShutdown
+/** The blurred shadows and the backdrop textures, kept for the life of the process: they depend on the layout
+    and the theme alone, so every view shares them. */
+class BackdropCache : public juce::DeletedAtShutdown
 {
 public:
-    ~ShadowCache() override { clearSingletonInstance(); }
+    ~BackdropCache() override { clearSingletonInstance(); }
+
+    juce::Image texture (int width, int height, bool light)
+    {
+        for (auto& e : textures)
+            if (e.width == width && e.height == height && e.light == light)
+                return e.image;
+
+        textures.push_back ({ width, height, light, Backdrop::renderTexture (width, height, light) });
+        return textures.back().image;
+    }
 
     const CachedShadow& panel (juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds)
     {
@@ -123,9 +134,15 @@ public:
         return *feet.back().shadow;
     }
 
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL_INLINE (ShadowCache)
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL_INLINE (BackdropCache)
 
 private:
+    struct TextureEntry
+    {
+        int width, height;
+        bool light;
+        juce::Image image;
+    };
     struct PanelEntry
     {
         juce::Rectangle<int> panelArea, viewBounds;
@@ -138,6 +155,7 @@ private:
     };
     std::vector<PanelEntry> panels;
     std::vector<FootEntry> feet;
+    std::vector<TextureEntry> textures;
 };
 
 void drawFoot (juce::Graphics& g, const FootShapes& foot, const CachedShadow& shadow, float cx, float t)
@@ -273,6 +291,11 @@ juce::Image renderTexture (int width, int height, bool light)
     return texture;
 }
 
+juce::Image sharedTexture (int width, int height, bool light)
+{
+    return BackdropCache::getInstance()->texture (width, height, light);
+}
+
 void drawHeaderDividers (juce::Graphics& g, juce::Rectangle<int> headerArea, const int (&dividerX)[3], bool light)
 {
     g.setColour (juce::Colour (light ? 0xffb3aea5 : 0xff26282d));
@@ -282,7 +305,7 @@ void drawHeaderDividers (juce::Graphics& g, juce::Rectangle<int> headerArea, con
 
 void drawPanelShadow (juce::Graphics& g, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds)
 {
-    ShadowCache::getInstance()->panel (panelArea, viewBounds).draw (g);
+    BackdropCache::getInstance()->panel (panelArea, viewBounds).draw (g);
 }
 
 void drawPanelFeet (juce::Graphics& g, juce::Rectangle<int> panelArea)
@@ -292,7 +315,7 @@ void drawPanelFeet (juce::Graphics& g, juce::Rectangle<int> panelArea)
     for (const float cx : footCentres (panelArea))
     {
         const auto foot = footShapes (cx, t);
-        drawFoot (g, foot, ShadowCache::getInstance()->foot (foot.body), cx, t);
+        drawFoot (g, foot, BackdropCache::getInstance()->foot (foot.body), cx, t);
     }
 }
 

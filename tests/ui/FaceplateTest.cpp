@@ -102,6 +102,22 @@ TEST (Faceplate, RendersTheSameImagesEveryTimeAndInBothThemes)
     EXPECT_EQ (renderAt (4.0f).plate.getBounds(), juce::Rectangle<int> (0, 0, 2160, 2056));
 }
 
+TEST (Faceplate, BandedPassesDrawWhatOneContextOverTheWholeImageDraws)
+{
+    using namespace Faceplate;
+    Frame banded (2.5f, 540.0f, 514.0f), whole (2.5f, 540.0f, 514.0f);
+    whole.bandRows = whole.plateImage.getHeight();
+    for (auto* pass :
+         { drawBase, drawWarmLight, drawShade, drawDust, drawChips, drawLightPools, drawScratchSet, drawScuffs,
+           drawEdgeWear, drawEdgeChips, drawSheen, drawStripes, drawPrintGradients, drawPrintSpeckles })
+    {
+        pass (banded);
+        pass (whole);
+    }
+    EXPECT_TRUE (samePixels (banded.plateImage, whole.plateImage));
+    EXPECT_TRUE (samePixels (banded.printImage, whole.printImage));
+}
+
 TEST (Faceplate, PlateStopsAtItsRoundedOutlineWhileThePrintLayerReachesTheCorners)
 {
     const auto& images = renderAt (2.0f);
