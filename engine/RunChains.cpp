@@ -13,6 +13,7 @@
 #endif
 
 #if DRAVOK_PAIRED_SECTIONS && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
 // Everything below is inlined into both entry points, so that the AVX one is AVX code throughout.
 #define DRAVOK_AVX_CLONE 1
 #define CHAIN_INLINE inline __attribute__ ((always_inline))
@@ -287,12 +288,183 @@ void runChainsSse2 (AmpChain& amp, GrindChain* grind, float* samples, int numSam
 }
 
 #if DRAVOK_AVX_CLONE
+#define AVX_CODE __attribute__ ((target ("avx")))
+
+/** Units of two lanes, one section of each chain (or an identity lane where a chain has no section left), two
+    units to a 256-bit register. Unit u works on sample t - u at step t: its input is the output unit u - 1 gave at
+    the step before, so that all units of one step are independent while each lane still runs its section over
+    the samples in order with the very arithmetic of Biquad::processSample. */
+template <int units>
+struct SkewedUnits
+{
+    static constexpr int quads = (units + 1) / 2;
+
+    AVX_CODE SkewedUnits (Biquad* first, const int* firstOrder, int firstCount, Biquad* second, const int* secondOrder,
+                          int secondCount) noexcept
+    {
+        for (int u = 0; u < 2 * quads; ++u)
+        {
+            targets[2 * u] = u < firstCount ? first + firstOrder[u] : nullptr;
+            targets[2 * u + 1] = u < secondCount ? second + secondOrder[u] : nullptr;
+        }
+
+        static const Biquad identity;
+        alignas (32) double c[7][4];
+        for (int q = 0; q < quads; ++q)
+        {
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const Biquad* b = targets[4 * q + lane] != nullptr ? targets[4 * q + lane] : &identity;
+                const double values[] = { b->b0, b->b1, b->b2, b->a1, b->a2, b->s1, b->s2 };
+                for (int k = 0; k < 7; ++k)
+                    c[k][lane] = values[k];
+            }
+            b0[q] = _mm256_load_pd (c[0]);
+            b1[q] = _mm256_load_pd (c[1]);
+            b2[q] = _mm256_load_pd (c[2]);
+            a1[q] = _mm256_load_pd (c[3]);
+            a2[q] = _mm256_load_pd (c[4]);
+            s1[q] = _mm256_load_pd (c[5]);
+            s2[q] = _mm256_load_pd (c[6]);
+            previous[q] = _mm256_setzero_pd();
+            unitOfLane[q] = _mm256_set_pd (2 * q + 1, 2 * q + 1, 2 * q, 2 * q);
+        }
+    }
+
+    AVX_CODE ~SkewedUnits()
+    {
+        alignas (32) double st1[4], st2[4];
+        for (int q = 0; q < quads; ++q)
+        {
+            _mm256_store_pd (st1, s1[q]);
+            _mm256_store_pd (st2, s2[q]);
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                if (auto* b = targets[4 * q + lane])
+                {
+                    b->s1 = st1[lane];
+                    b->s2 = st2[lane];
+                }
+            }
+        }
+    }
+
+    /** One step: the pair of new inputs (first chain, second chain) enters unit 0; returns the last unit's pair
+        of outputs of this step. Away from the run's first and last units - 1 steps every unit is active; there
+        the units outside 0 <= t - u < numSamples keep their states. */
+    template <bool edge>
+    AVX_CODE __m128d step (__m128d input, int t, int numSamples) noexcept
+    {
+        const __m256d time = _mm256_set1_pd ((double) t);
+        for (int q = quads - 1; q >= 0; --q)
+        {
+            const __m256d x =
+                q == 0 ? _mm256_insertf128_pd (_mm256_castpd128_pd256 (input), _mm256_castpd256_pd128 (previous[0]), 1)
+                       : _mm256_permute2f128_pd (previous[q], previous[q - 1], 0x03);
+            const __m256d y = _mm256_add_pd (_mm256_mul_pd (b0[q], x), s1[q]);
+            const __m256d n1 =
+                _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1[q], x), _mm256_mul_pd (a1[q], y)), s2[q]);
+            const __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (b2[q], x), _mm256_mul_pd (a2[q], y));
+            if constexpr (edge)
+            {
+                const __m256d sample = _mm256_sub_pd (time, unitOfLane[q]);
+                const __m256d active =
+                    _mm256_and_pd (_mm256_cmp_pd (sample, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                   _mm256_cmp_pd (sample, _mm256_set1_pd ((double) numSamples), _CMP_LT_OQ));
+                s1[q] = _mm256_blendv_pd (s1[q], n1, active);
+                s2[q] = _mm256_blendv_pd (s2[q], n2, active);
+            }
+            else
+            {
+                s1[q] = n1;
+                s2[q] = n2;
+            }
+            previous[q] = _mm256_cvtps_pd (_mm256_cvtpd_ps (y));
+        }
+        constexpr int last = units - 1;
+        return last % 2 == 0 ? _mm256_castpd256_pd128 (previous[last / 2])
+                             : _mm256_extractf128_pd (previous[last / 2], 1);
+    }
+
+    /** Runs numSamples input pairs through all units; output (j) receives sample j's pair of results. */
+    template <typename Input, typename Output>
+    AVX_CODE void run (int numSamples, Input&& input, Output&& output) noexcept
+    {
+        constexpr int last = units - 1;
+        const int total = numSamples + last;
+        const int steadyFrom = std::min (last, total), steadyTo = std::max (steadyFrom, numSamples);
+        const auto inputAt = [&] (int t) { return t < numSamples ? input (t) : _mm_setzero_pd(); };
+
+        for (int t = 0; t < steadyFrom; ++t)
+        {
+            const __m128d y = step<true> (inputAt (t), t, numSamples);
+            if (t >= last)
+                output (t - last, y);
+        }
+        for (int t = steadyFrom; t < steadyTo; ++t)
+            output (t - last, step<false> (input (t), t, numSamples));
+        for (int t = steadyTo; t < total; ++t)
+            output (t - last, step<true> (inputAt (t), t, numSamples));
+    }
+
+    __m256d b0[quads], b1[quads], b2[quads], a1[quads], a2[quads], s1[quads], s2[quads], previous[quads];
+    __m256d unitOfLane[quads];
+    Biquad* targets[4 * quads];
+};
+
+constexpr int ampTailSkewed[] = { 5, 6, 7, 8, 9, 10, 11 };
+constexpr int skewedFrom = 32;
+
+/** runAmpAndGrind with the units of SkewedUnits: four sections to a step in place of two. */
+AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, const float* samples, float* result,
+                                    int numSamples, ChainMath math) noexcept
+{
+    float wet[maxOversampledRun];
+    float grit[maxOversampledRun];
+
+    {
+        SkewedUnits<5> heads (amp.sections, ampHead, 5, grind.sections, grindHead, 4);
+        heads.run (
+            numSamples, [&] (int t) { return _mm_set1_pd ((double) samples[t]); },
+            [&] (int j, __m128d y)
+            {
+                wet[j] = (float) _mm_cvtsd_f64 (y) * amp.driveGain;
+                grit[j] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.driveGain;
+            });
+    }
+
+    clipRun (amp, wet, numSamples, math);
+    shapeRun (grit, numSamples, math);
+
+    for (int j = 0; j < numSamples; ++j)
+        grit[j] = grind.dcBlocker.processSample (grit[j]) * grind.makeupGain;
+
+    SkewedUnits<7> tails (amp.sections, ampTailSkewed, 7, grind.sections, grindTail, 5);
+    tails.run (
+        numSamples, [&] (int t) { return _mm_set_pd ((double) grit[t], (double) wet[t]); },
+        [&] (int j, __m128d y)
+        {
+            const auto a = (float) _mm_cvtsd_f64 (y);
+            result[j] = ((1.0f - amp.mix) * samples[j] + (a * amp.level) * amp.mix) * amp.outputGain +
+                        (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.level;
+        });
+}
+
 // The same source in AVX's VEX encoding: three-operand forms spare the register copies of SSE2's two-operand
 // ones. No FMA and no reordering, so every operation rounds exactly as in the SSE2 code.
-__attribute__ ((target ("avx"))) void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
-                                                    ChainMath math) noexcept
+AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
 {
-    runChainsBody (amp, grind, samples, numSamples, math);
+    // the skewed units pay for filling and emptying their pipeline only over longer runs
+    if (grind == nullptr || numSamples < skewedFrom)
+    {
+        runChainsBody (amp, grind, samples, numSamples, math);
+        return;
+    }
+
+    jassert (numSamples <= maxOversampledRun);
+    float result[maxOversampledRun];
+    runAmpAndGrindSkewed (amp, *grind, samples, result, numSamples, math);
+    std::copy (result, result + numSamples, samples);
 }
 #endif
 } // namespace

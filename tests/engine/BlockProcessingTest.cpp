@@ -371,9 +371,11 @@ TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessingInSse2
                 auto output = input;
                 auto outputAvx = input;
                 std::vector<float> expected;
-                for (size_t pos = 0; pos < input.size(); pos += maxOversampledRun)
+                // full runs and short ones (a host block of one sample gives runs of 4)
+                for (size_t pos = 0, run = 0; pos < input.size(); pos += run)
                 {
-                    const auto n = std::min ((size_t) maxOversampledRun, input.size() - pos);
+                    run = pos % 3 == 0 ? maxOversampledRun : 4 + pos % 29;
+                    const auto n = std::min (run, input.size() - pos);
                     runChains (amp, withGrind ? &grind : nullptr, output.data() + pos, (int) n, math, ChainCode::sse2);
                     if (avxAvailable())
                         runChains (ampAvx, withGrind ? &grindAvx : nullptr, outputAvx.data() + pos, (int) n, math,
