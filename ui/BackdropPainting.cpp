@@ -1,5 +1,7 @@
 #include "ui/BackdropPainting.h"
 
+#include "ui/Palette.h"
+
 #include <cmath>
 #include <vector>
 
@@ -298,7 +300,7 @@ juce::Image sharedTexture (int width, int height, bool light)
 
 void drawHeaderDividers (juce::Graphics& g, juce::Rectangle<int> headerArea, const int (&dividerX)[3], bool light)
 {
-    g.setColour (juce::Colour (light ? 0xffb3aea5 : 0xff26282d));
+    g.setColour (pick (SchemeColours::rule, light));
     for (const int x : dividerX)
         g.fillRect (x, headerArea.getY() + 30, 1, headerArea.getHeight() - 60);
 }
