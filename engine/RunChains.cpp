@@ -308,7 +308,7 @@ struct SkewedUnits
             targets[2 * u + 1] = u < secondCount ? second + secondOrder[u] : nullptr;
         }
 
-        static const Biquad identity;
+        static constexpr Biquad identity{};
         alignas (32) double c[7][4];
         for (int q = 0; q < quads; ++q)
         {
