@@ -32,6 +32,8 @@ struct CachedShadow
 
     void draw (juce::Graphics& g) const
     {
+        if (!g.clipRegionIntersects (image.getBounds() + origin))
+            return;
         g.setColour (colour);
         g.drawImageAt (image, origin.x, origin.y, true);
     }
@@ -316,6 +318,10 @@ void drawPanelFeet (juce::Graphics& g, juce::Rectangle<int> panelArea)
     const float t = footTop (panelArea);
     for (const float cx : footCentres (panelArea))
     {
+        // A repaint elsewhere (a meter's, 30 times a second) skips building the foot's paths and strokes.
+        if (!g.clipRegionIntersects (
+                juce::Rectangle<float> (cx - 32.0f, t - 11.0f, 64.0f, 16.0f).getSmallestIntegerContainer()))
+            continue;
         const auto foot = footShapes (cx, t);
         drawFoot (g, foot, BackdropCache::getInstance()->foot (foot.body), cx, t);
     }
@@ -323,6 +329,8 @@ void drawPanelFeet (juce::Graphics& g, juce::Rectangle<int> panelArea)
 
 void drawSectionDivider (juce::Graphics& g, juce::Rectangle<int> panelArea, int y)
 {
+    if (!g.clipRegionIntersects ({ panelArea.getX(), y, panelArea.getWidth(), 1 }))
+        return;
     const float left = (float) panelArea.getX() + 60.0f, right = (float) panelArea.getRight() - 60.0f;
     juce::ColourGradient line (juce::Colours::white.withAlpha (0.0f), left, 0.0f, juce::Colours::white.withAlpha (0.0f),
                                right, 0.0f, false);
@@ -333,6 +341,8 @@ void drawSectionDivider (juce::Graphics& g, juce::Rectangle<int> panelArea, int 
 
 void drawPanelShade (juce::Graphics& g, juce::Rectangle<int> panelArea, int viewHeight)
 {
+    if (!g.clipRegionIntersects (panelArea))
+        return;
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (panelOutline (panelArea));
 

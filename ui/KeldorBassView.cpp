@@ -442,7 +442,11 @@ void KeldorBassView::paint (juce::Graphics& g)
         // leaves the pixels it lets through unchanged.
         juce::Graphics::ScopedSaveState state (g);
         if (faceplateImage.isValid() && wholePixels)
-            g.excludeClipRegion (panelArea.reduced (26));
+        {
+            // Inside the outline away from the rounded corners, 2 units clear of the soft edge.
+            g.excludeClipRegion (panelArea.reduced (2, 26));
+            g.excludeClipRegion (panelArea.reduced (26, 2));
+        }
 
         g.fillAll (juce::Colours::black);
         if (backgroundTexture.isNull() || backgroundTexture.getWidth() != 2 * getWidth() ||
