@@ -4,6 +4,7 @@
 
 #include "engine/KeldorBassProcessor.h"
 #include "ui/KeldorBassEditor.h"
+#include "ui/TunerDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,4 +76,31 @@ BENCHMARK (meterRepaint)
     ->Arg (200)
     ->ArgName ("percent")
     ->Unit (benchmark::kMicrosecond);
+/** One tick's repaint while the tuner shows a reading: the whole tuner area (second argument 0) or only the
+    display's drawn bounds (1). */
+void tunerRepaint (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    KeldorBassProcessor processor;
+    processor.uiScale = scaleOf (state);
+    processor.tunerEnabled = true;
+    KeldorBassEditor editor (processor);
+    auto& view = editor.view;
+    view.tunerHoldTicks = 10;
+    view.tunerNoteName = "A";
+    view.tunerOctave = 1;
+    view.tunerFrequency = 55.4f;
+    view.tunerCents = 12.0f;
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    paintInto (editor, image, editor.getLocalBounds());
+    const auto viewArea = state.range (1) == 0 ? view.tunerArea : tunerDisplayBounds (view.tunerArea);
+    const auto area = editor.getLocalArea (&view, viewArea);
+    for (auto _ : state)
+        paintInto (editor, image, area);
+}
+BENCHMARK (tunerRepaint)
+    ->Name ("Editor/tunerRepaint")
+    ->ArgsProduct ({ { 100, 200 }, { 0, 1 } })
+    ->ArgNames ({ "percent", "displayOnly" })
+    ->Unit (benchmark::kMillisecond);
 } // namespace

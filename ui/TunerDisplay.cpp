@@ -19,6 +19,18 @@ void drawTuneArrow (juce::Graphics& g, juce::Rectangle<int> box, bool pointsLeft
     g.fillPath (triangle);
 }
 
+juce::Rectangle<int> tunerDisplayBounds (juce::Rectangle<int> area)
+{
+    const int x0 = area.getX() + 40;
+    const int width = area.getWidth() - 80;
+    const int y0 = area.getY() + (area.getHeight() - 290) / 2;
+    const int barWidth = std::min (width, 560);
+    const int barX = width >= 560 ? x0 + (width - 560) / 2 : x0;
+    const int left = std::min (x0, barX - 14);
+    const int right = std::max (x0 + width, barX + barWidth + 15);
+    return juce::Rectangle<int> (left, y0, right - left, 290).expanded (4).getIntersection (area);
+}
+
 void KeldorBassView::drawTuner (juce::Graphics& g, juce::Rectangle<int> area)
 {
     const int x0 = area.getX() + 40;

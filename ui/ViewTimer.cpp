@@ -4,6 +4,7 @@
 #include "ui/NoteReading.h"
 #include "ui/PitchEstimator.h"
 #include "ui/PitchMedian.h"
+#include "ui/TunerDisplay.h"
 #include "ui/TunerHistory.h"
 
 #include <mutex>
@@ -60,7 +61,7 @@ void KeldorBassView::timerCallback()
             numRecentPitches = 0;
         }
 
-        repaint (tunerArea);
+        repaint (tunerDisplayBounds (tunerArea));
     }
 
     syncPresetSelection();

@@ -1,5 +1,7 @@
+#include "ui/TunerDisplay.h"
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/DrawingTestHelpers.h"
+#include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
 #include "ui/KeldorLookAndFeel.h"
 #include "ui/Settings.h"
@@ -186,4 +188,48 @@ TEST (TunerDisplay, BarPanelSpansItsAreaAndLooksTheSameInBothThemes)
     EXPECT_EQ (dark.getPixelAt (300, 418), juce::Colours::black);
     // the amber segment for +12 cents: L = 25
     EXPECT_EQ (segmentCentre (dark, 25), amber);
+}
+
+TEST (TunerDisplay, NewReadingsChangeOnlyPixelsInsideTheDisplayBounds)
+{
+    // The bar panel spans x 101..589 (its highlight one pixel further), the text line ends at y 523; 4 px margin.
+    const juce::Rectangle<int> expected (97, 229, 497, 298);
+
+    KeldorBassProcessor processor;
+    processor.tunerEnabled = true;
+    KeldorBassView view (processor);
+    ASSERT_EQ (tunerDisplayBounds (view.tunerArea), expected);
+
+    struct Reading
+    {
+        int holdTicks;
+        const char* note;
+        int octave;
+        float cents, frequency;
+    };
+    const Reading readings[] = { { 0, "", 0, 0.0f, 0.0f },
+                                 { 30, "A#", 1, 48.0f, 60.0f },
+                                 { 30, "C#", 2, -50.0f, 67.4f },
+                                 { 30, "E", 1, 0.5f, 41.22f } };
+    std::vector<juce::Image> images;
+    for (const auto& r : readings)
+    {
+        view.tunerHoldTicks = r.holdTicks;
+        view.tunerNoteName = r.note;
+        view.tunerOctave = r.octave;
+        view.tunerCents = r.cents;
+        view.tunerFrequency = r.frequency;
+        images.push_back (uitest::render (view));
+    }
+
+    for (size_t i = 1; i < images.size(); ++i)
+    {
+        int inside = 0, outside = 0;
+        for (int y = 0; y < images[0].getHeight(); ++y)
+            for (int x = 0; x < images[0].getWidth(); ++x)
+                if (images[0].getPixelAt (x, y) != images[i].getPixelAt (x, y))
+                    ++(expected.contains (x, y) ? inside : outside);
+        EXPECT_GT (inside, 1000) << "reading " << i;
+        EXPECT_EQ (outside, 0) << "reading " << i;
+    }
 }
