@@ -65,8 +65,13 @@ build_instrumented() {
         cmake -S "$ROOT" -B "$dir" -G Ninja -DDRAVOK_JUCE_DIR="$JUCE_DIR" -DDRAVOK_SANITIZERS=ON \
             -DDRAVOK_BUILD_BENCH=OFF "$@"
     fi
-    step "building $dir"
-    cmake --build "$dir" --parallel "$JOBS"
+    # The instrumented compiler needs up to 2 GB for one of the framework's larger files.
+    local available jobs="$JOBS"
+    available=$(awk '/MemAvailable/ { print int($2 / 2097152) }' /proc/meminfo)
+    [ "$available" -ge 1 ] || available=1
+    [ "$jobs" -le "$available" ] || jobs="$available"
+    step "building $dir ($jobs jobs)"
+    cmake --build "$dir" --parallel "$jobs"
 }
 
 build() {

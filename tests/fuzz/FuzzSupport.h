@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 /** What every fuzz target sets up once: the framework, and a temporary folder standing in for the user's
     application data, so that nothing outside it is read or written. */
@@ -19,26 +17,20 @@ struct FuzzEnvironment
         : root (makeUniqueTemporaryFolder ("dravok-fuzz"))
         , folders (root.getChildFile ("user"), root.getChildFile ("common"))
     {
+        // The framework's own statics that a processor needs are made now, before this is complete, so that
+        // they are destroyed only after it at exit.
+        KeldorBassProcessor warmUp;
+        juce::MemoryBlock state;
+        warmUp.getStateInformation (state);
+        warmUp.setStateInformation (state.getData(), (int) state.getSize());
     }
 
-    /** Made at the first call and never destroyed: libFuzzer ends the process from anywhere, and the framework's
-        own statics made later would be gone before it. Only the folder is removed at exit. */
+    ~FuzzEnvironment() { root.deleteRecursively(); }
+
     static FuzzEnvironment& get()
     {
-        static auto* instance = []
-        {
-            auto* environment = new FuzzEnvironment();
-            static std::string folder;
-            folder = environment->root.getFullPathName().toStdString();
-            std::atexit (
-                []
-                {
-                    std::error_code ignored;
-                    std::filesystem::remove_all (folder, ignored);
-                });
-            return environment;
-        }();
-        return *instance;
+        static FuzzEnvironment instance;
+        return instance;
     }
 
     juce::File presetFolder() const { return root.getChildFile ("user/Audio/Presets/Quenmire/Dravok"); }
