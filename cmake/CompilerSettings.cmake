@@ -11,8 +11,9 @@ if(DRAVOK_SANITIZERS)
     set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
     set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "" FORCE)
     set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "" FORCE)
-    set(DRAVOK_SANITIZER_FLAGS
-        -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # Undefined behaviour is recoverable only so that the suppressions can name third-party code: the options in
+    # tests/sanitizers/SanitizerOptions.cpp make every report fatal.
+    set(DRAVOK_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
     if(DRAVOK_LIBFUZZER)
         list(APPEND DRAVOK_SANITIZER_FLAGS -fsanitize=fuzzer-no-link)
     endif()

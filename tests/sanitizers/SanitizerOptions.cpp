@@ -14,5 +14,5 @@ extern "C" const char* __lsan_default_options()
 
 extern "C" const char* __ubsan_default_options()
 {
-    return "print_stacktrace=1:halt_on_error=1";
+    return "print_stacktrace=1:halt_on_error=1:suppressions=" DRAVOK_SANITIZER_FOLDER "/ubsan.supp";
 }
