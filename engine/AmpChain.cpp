@@ -1,5 +1,7 @@
 #include "engine/AmpChain.h"
 
+#include "engine/SameBits.h"
+
 #include <algorithm>
 
 namespace
@@ -55,6 +57,7 @@ float applyBassTaper (float b) noexcept
 void AmpChain::prepare (double baseRate) noexcept
 {
     sampleRate = 4.0 * baseRate;
+    designedRate = 0.0;
     reset();
 }
 
@@ -66,31 +69,52 @@ void AmpChain::reset() noexcept
 
 void AmpChain::update (const AmpSettings& settings) noexcept
 {
-    const double tP = knobPosition (settings.presence);
-    const double tB = knobPosition (settings.bass);
-    const double tT = knobPosition (settings.treble);
-    const double d = knobPosition (settings.drive);
     const double sr = sampleRate;
+    const bool all = designedRate != sr;
+    const auto moved = [&] (float AmpSettings::*knob) { return all || !sameBits (settings.*knob, designedFor.*knob); };
 
-    sections[0].setHighPass (sr, 18.0, 0.707);
-    sections[1].setLowShelf (sr, 18.6984, -22.128, 0.926218);
-    sections[2].setPeak (sr, 724.074, 2.69931, -32.5699);
-    sections[3].setPeak (sr, 1829.68, 0.141794, 23.9993);
-    sections[4].setHighShelf (sr, 479.44, curveAt (presenceLowCurve, tP), 0.617193);
-    sections[5].setLowShelf (sr, 205.943, 27.1534, 1.14313);
-    sections[6].setPeak (sr, 2489.56, 0.0965992, 23.9999);
-    sections[7].setLowPass (sr, 4815.53, 0.719942);
-    sections[8].setLowPass (sr, 4815.53, 0.719505);
-    sections[9].setLowShelf (sr, 171.793, curveAt (bassCurve, tB), 0.399486);
-    sections[10].setHighShelf (sr, 1938.72, curveAt (trebleCurve, tT), 0.482857);
-    sections[11].setHighShelf (sr, 5928.98, curveAt (presenceHighCurve, tP), 0.30217);
+    if (all)
+    {
+        sections[0].setHighPass (sr, 18.0, 0.707);
+        sections[1].setLowShelf (sr, 18.6984, -22.128, 0.926218);
+        sections[2].setPeak (sr, 724.074, 2.69931, -32.5699);
+        sections[3].setPeak (sr, 1829.68, 0.141794, 23.9993);
+        sections[5].setLowShelf (sr, 205.943, 27.1534, 1.14313);
+        sections[6].setPeak (sr, 2489.56, 0.0965992, 23.9999);
+        sections[7].setLowPass (sr, 4815.53, 0.719942);
+        sections[8].setLowPass (sr, 4815.53, 0.719505);
+        clipExponent = 19.119f;
+        clipRoot = (float) (1.0 / 19.119);
+        level = (float) std::pow (10.0, -41.6673 / 20.0);
+    }
 
-    driveGain = (float) ((17.222 * std::pow (d, 1.87802) + 1.0) * std::pow (10.0, -0.14482));
-    clipExponent = 19.119f;
-    clipRoot = (float) (1.0 / 19.119);
-    level = (float) std::pow (10.0, -41.6673 / 20.0);
-    mix = std::clamp (settings.blend / 10.0f, 0.0f, 1.0f);
-    outputGain = std::pow (10.0f, (settings.output - 5.0f) * 4.0f * 0.05f);
+    if (moved (&AmpSettings::presence))
+    {
+        const double tP = knobPosition (settings.presence);
+        sections[4].setHighShelf (sr, 479.44, curveAt (presenceLowCurve, tP), 0.617193);
+        sections[11].setHighShelf (sr, 5928.98, curveAt (presenceHighCurve, tP), 0.30217);
+    }
+
+    if (moved (&AmpSettings::bass))
+        sections[9].setLowShelf (sr, 171.793, curveAt (bassCurve, knobPosition (settings.bass)), 0.399486);
+
+    if (moved (&AmpSettings::treble))
+        sections[10].setHighShelf (sr, 1938.72, curveAt (trebleCurve, knobPosition (settings.treble)), 0.482857);
+
+    if (moved (&AmpSettings::drive))
+    {
+        const double d = knobPosition (settings.drive);
+        driveGain = (float) ((17.222 * std::pow (d, 1.87802) + 1.0) * std::pow (10.0, -0.14482));
+    }
+
+    if (moved (&AmpSettings::blend))
+        mix = std::clamp (settings.blend / 10.0f, 0.0f, 1.0f);
+
+    if (moved (&AmpSettings::output))
+        outputGain = std::pow (10.0f, (settings.output - 5.0f) * 4.0f * 0.05f);
+
+    designedRate = sr;
+    designedFor = settings;
 }
 
 float AmpChain::processSample (float x) noexcept

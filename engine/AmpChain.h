@@ -35,10 +35,15 @@ struct AmpChain
     float mix = 1.0f;
     float outputGain = 1.0f;
 
+    // What the present design was made for; a rate of 0 means not designed yet.
+    double designedRate = 0.0;
+    AmpSettings designedFor;
+
     /** Sets the design rate to 4 x the base rate and clears the section states; off the audio thread. */
     void prepare (double baseRate) noexcept;
 
-    /** Designs all twelve sections and sets the gains; the section states are kept. */
+    /** Designs the twelve sections and sets the gains; the section states are kept. Only what a changed setting
+        (or rate) moves is computed again: the rest already holds exactly what a full design would give. */
     void update (const AmpSettings& settings) noexcept;
 
     /** Processes one sample at the oversampled rate. */

@@ -12,9 +12,30 @@ void KeldorBassProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 
     setLatencySamples ((int) std::round (oversampler->getLatencyInSamples()));
     bypassDelay.prepare (getTotalNumOutputChannels(), getLatencySamples());
-
-    compressorStage.prepare (sampleRate);
     tunerFeed.prepare (sampleRate);
+
+    startFresh (sampleRate);
+}
+
+void KeldorBassProcessor::reset()
+{
+    // Hosts call this on a transport stop or a deactivation, possibly on the audio thread: it clears what
+    // preparing clears, without allocating. The tuner's FIFO and history belong to the window and stay.
+    if (oversampler == nullptr)
+        return;
+
+    oversampler->reset();
+    bypassDelay.reset();
+    tunerFeed.lowPass1.reset();
+    tunerFeed.lowPass2.reset();
+    tunerFeed.decimationCounter = 0;
+
+    startFresh (compressorStage.sampleRate);
+}
+
+void KeldorBassProcessor::startFresh (double sampleRate) noexcept
+{
+    compressorStage.prepare (sampleRate);
 
     for (int ch = 0; ch < 2; ++ch)
     {

@@ -1,5 +1,6 @@
 #include "engine/BlockProcessing.h"
 
+#include "engine/InputGuard.h"
 #include "engine/KeldorBassProcessor.h"
 
 #include <algorithm>
@@ -217,6 +218,7 @@ void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples
 void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    restoredValueReport.deliverIfRequested (*this);
 
     const int numChannels = juce::jmin (getTotalNumOutputChannels(), 2, buffer.getNumChannels());
     const int numSamples = buffer.getNumSamples();
@@ -228,9 +230,14 @@ void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         return;
     }
 
+    // no NaN, infinity or absurd level reaches a filter state, the tuner or the meters
+    guardInputSamples (buffer, getTotalNumInputChannels());
+
     // outputs without an input of their own carry input 0
     for (int ch = getTotalNumInputChannels(); ch < numChannels; ++ch)
         buffer.copyFrom (ch, 0, buffer, 0, 0, numSamples);
+
+    bypassDelay.write (buffer);
 
     if (tunerEnabled.load())
     {
@@ -248,10 +255,9 @@ void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         return;
     }
 
-    // With one input and two outputs both channels enter the path equal and meet identically prepared and
-    // designed states, so they stay equal: the path runs once and the second channel takes the result.
-    const bool secondIsCopy = getTotalNumInputChannels() == 1 && numChannels == 2;
-    const int numProcessed = secondIsCopy ? 1 : numChannels;
+    const int numProcessed =
+        juce::jmin (numChannels, channelsWithOwnChains (getTotalNumInputChannels(), getTotalNumOutputChannels()));
+    const bool secondIsCopy = numProcessed < numChannels;
 
     float inputPeak = 0.0f;
     float maxGainReduction = 0.0f;

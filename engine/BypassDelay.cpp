@@ -41,3 +41,29 @@ void BypassDelay::process (juce::AudioBuffer<float>& buffer) noexcept
 
     writePosition = position;
 }
+
+void BypassDelay::write (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (delay == 0)
+        return;
+
+    const auto numChannels = juce::jmin ((int) lines.size(), buffer.getNumChannels());
+    const auto numSamples = buffer.getNumSamples();
+    auto position = writePosition;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        const auto* samples = buffer.getReadPointer (channel);
+        auto* line = lines[(size_t) channel].data();
+        position = writePosition;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            line[position] = samples[i];
+            if (++position == delay)
+                position = 0;
+        }
+    }
+
+    writePosition = position;
+}

@@ -17,6 +17,10 @@ struct BypassDelay
     /** Delays every channel of the buffer in place by the prepared number of samples. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    /** Takes the buffer into the lines without changing it: fed with every processed block, the delay holds the
+        latest input when a bypass begins, so a bypassed block never replays an earlier bypass. */
+    void write (const juce::AudioBuffer<float>& buffer) noexcept;
+
     int getDelay() const noexcept { return delay; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -69,8 +70,10 @@ float CompressorStage::processFrame (float* frame, int numChannels) noexcept
     }
     else
     {
-        // gain computer and ballistics
-        const float levelDb = 20.0f * std::log10 (std::max (peak * detectorGain, 1e-9f));
+        // gain computer and ballistics; a boosted peak beyond the float range reads as the largest float, so
+        // one huge sample cannot leave the envelopes at infinity
+        const float levelDb =
+            20.0f * std::log10 (std::clamp (peak * detectorGain, 1e-9f, std::numeric_limits<float>::max()));
         const float target = computeGainReductionDb (levelDb);
 
         envelopeSlow = onePole (envelopeSlow, target, target > envelopeSlow ? attackCoeff : releaseSlowCoeff);

@@ -1,22 +1,8 @@
 #include "engine/KeldorBassProcessor.h"
 
+#include "engine/BlockProcessing.h"
+
 #include <cmath>
-#include <cstring>
-
-namespace
-{
-/** True when the values are the same floats bit for bit (so 0 and -0 differ, as they may in a design). */
-bool sameBits (const float* a, const float* b, size_t count) noexcept
-{
-    return std::memcmp (a, b, count * sizeof (float)) == 0;
-}
-
-template <size_t count>
-bool sameBits (const float (&a)[count], const float (&b)[count]) noexcept
-{
-    return sameBits (a, b, count);
-}
-} // namespace
 
 float KeldorBassProcessor::readParameter (int parameterIndex) noexcept
 {
@@ -39,12 +25,6 @@ void KeldorBassProcessor::resetSmoother (juce::SmoothedValue<float>& smoother, i
 
 void KeldorBassProcessor::updateControls (int numSamples) noexcept
 {
-    // A design depends only on its smoothed values: where none of them moves, the chains already hold exactly
-    // the design that redesigning would give, so only the first call after preparation designs them regardless.
-    const float previousAmp[] = { smoothedDrive.getCurrentValue(), smoothedPresence.getCurrentValue(),
-                                  smoothedBass.getCurrentValue(), smoothedTreble.getCurrentValue() };
-    const float previousGrind = smoothedGrind.getCurrentValue();
-
     // targets
     smoothedComp.setTargetValue (readParameter (compIndex));
     smoothedDrive.setTargetValue (readParameter (ampDriveIndex));
@@ -60,11 +40,14 @@ void KeldorBassProcessor::updateControls (int numSamples) noexcept
     // compressor
     compressorStage.setAmount (smoothedComp.skip (numSamples));
 
+    // stages of a channel that never runs are not designed; one that starts running catches up on its first update
+    const int numOwn = channelsWithOwnChains (getTotalNumInputChannels(), getTotalNumOutputChannels());
+
     // scoop and cabinet, redesigned only where their values moved
     const float scoop = smoothedScoop.skip (numSamples);
     const float cab = smoothedCab.skip (numSamples);
-    for (auto& filters : scoopCabFilters)
-        filters.update (scoop, cab);
+    for (int ch = 0; ch < numOwn; ++ch)
+        scoopCabFilters[ch].update (scoop, cab);
 
     // amplifier and grind
     const float drive = smoothedDrive.skip (numSamples);
@@ -83,16 +66,9 @@ void KeldorBassProcessor::updateControls (int numSamples) noexcept
     GrindSettings grind;
     grind.amount = 0.5f * grindValue;
 
-    const float currentAmp[] = { drive, presence, bass, treble };
-    const bool firstDesign = numSamples == 0;
-    const bool ampMoved = firstDesign || !sameBits (previousAmp, currentAmp);
-    const bool grindMoved = firstDesign || !sameBits (&previousGrind, &grindValue, 1);
-
-    for (int ch = 0; ch < 2; ++ch)
+    for (int ch = 0; ch < numOwn; ++ch)
     {
-        if (ampMoved)
-            ampChains[ch].update (amp);
-        if (grindMoved)
-            grindChains[ch].update (grind);
+        ampChains[ch].update (amp);
+        grindChains[ch].update (grind);
     }
 }

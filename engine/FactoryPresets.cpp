@@ -21,7 +21,7 @@ int KeldorBassProcessor::getNumPrograms()
 
 int KeldorBassProcessor::getCurrentProgram()
 {
-    return factoryPresetIndex;
+    return factoryPresetIndex.load();
 }
 
 std::array<PresetValue, 9> getPresetValues (const FactoryPreset& preset)
@@ -43,8 +43,11 @@ void KeldorBassProcessor::setCurrentProgram (int index)
     if ((unsigned int) index >= (unsigned int) getNumPrograms())
         return;
 
-    factoryPresetIndex = index;
-    userPresetName = {};
+    {
+        const std::scoped_lock lock (presetLock);
+        factoryPresetIndex = index;
+        userPresetName = {};
+    }
 
     for (const auto& entry : getPresetValues (factoryPresets[index]))
         setParameterPlainValue (entry.id, entry.value);

@@ -27,10 +27,15 @@ struct GrindChain
     float makeupGain = 1.0f;
     float level = 0.3f;
 
+    // What the present design was made for; a rate of 0 means not designed yet.
+    double designedRate = 0.0;
+    GrindSettings designedFor;
+
     /** Sets the design rate to 4 x the base rate and the DC blocker to 8 Hz there, then resets. */
     void prepare (double baseRate) noexcept;
 
-    /** Designs the nine sections and sets the three gains; states are kept. */
+    /** Designs the nine sections and sets the three gains; states are kept. Only what a changed setting (or
+        rate) moves is computed again: the rest already holds exactly what a full design would give. */
     void update (const GrindSettings& settings) noexcept;
 
     /** Processes one sample at the oversampled rate; the result is added to the amplifier chain's output. */

@@ -6,9 +6,18 @@
 void KeldorBassProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    state.setProperty ("userPreset", userPresetName, nullptr);
-    state.setProperty ("factoryPreset", factoryPresetIndex, nullptr);
-    state.setProperty ("uiScale", (double) uiScale, nullptr);
+
+    // A value a host made NaN or infinite is left out: restoring the state keeps that parameter as it is.
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (!std::isfinite ((double) state.getChild (i).getProperty ("value", 0.0)))
+            state.removeChild (i, nullptr);
+
+    {
+        const std::scoped_lock lock (presetLock);
+        state.setProperty ("userPreset", userPresetName, nullptr);
+        state.setProperty ("factoryPreset", factoryPresetIndex.load(), nullptr);
+    }
+    state.setProperty ("uiScale", (double) uiScale.load(), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -55,12 +64,18 @@ void KeldorBassProcessor::setStateInformation (const void* data, int sizeInBytes
                                                 { "value", ranged->convertFrom0to1 (ranged->getValue()) } }),
                     nullptr);
 
-    userPresetName = restored.getProperty ("userPreset").toString();
-    factoryPresetIndex = juce::jlimit (0, getNumPrograms() - 1, (int) restored.getProperty ("factoryPreset", 0));
+    {
+        const std::scoped_lock lock (presetLock);
+        userPresetName = restored.getProperty ("userPreset").toString();
+        factoryPresetIndex = juce::jlimit (0, getNumPrograms() - 1, (int) restored.getProperty ("factoryPreset", 0));
+    }
 
     const auto scale = (double) restored.getProperty ("uiScale", 1.0);
-    uiScale = std::isfinite (scale) ? (float) juce::jlimit (0.7, 2.0, scale) : 1.0f;
+    uiScale = std::isnan (scale) ? 1.0f : (float) juce::jlimit (0.7, 2.0, scale);
 
+    // the values are read from a copy: once replaced, the tree is also written by whoever saves the state
+    const auto restoredValues = restored.createCopy();
     apvts.replaceState (restored);
+    settleRestoredParameters (restoredValues);
     rebuildPresetReference();
 }

@@ -1,5 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
 
+#include "engine/InputGuard.h"
+
 #include "ui/KeldorBassEditor.h"
 
 KeldorBassProcessor::KeldorBassProcessor()
@@ -30,6 +32,8 @@ void KeldorBassProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer
 {
     const auto numInputs = getTotalNumInputChannels();
     const auto numOutputs = buffer.getNumChannels();
+    restoredValueReport.deliverIfRequested (*this);
+    guardInputSamples (buffer, numInputs);
     for (int channel = juce::jmax (1, numInputs); channel < numOutputs; ++channel)
         buffer.copyFrom (channel, 0, buffer, numInputs > 0 ? juce::jmin (channel, numInputs - 1) : 0, 0,
                          buffer.getNumSamples());
@@ -77,6 +81,38 @@ bool KeldorBassProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
         return false;
 
     return out.size() >= in.size();
+}
+
+void KeldorBassProcessor::addListener (juce::AudioProcessorListener* listener)
+{
+    juce::AudioProcessor::addListener (listener);
+    restoredValueReport.add (listener);
+}
+
+void KeldorBassProcessor::removeListener (juce::AudioProcessorListener* listener)
+{
+    restoredValueReport.remove (listener);
+    juce::AudioProcessor::removeListener (listener);
+}
+
+void KeldorBassProcessor::settleRestoredParameters (const juce::ValueTree& restored)
+{
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto param = restored.getChildWithProperty ("id", ranged->getParameterID());
+        if (!param.isValid())
+            continue;
+
+        const auto value = ranged->convertTo0to1 ((float) param.getProperty ("value"));
+        if (ranged->getValue() != value)
+            ranged->setValueNotifyingHost (value);
+    }
+
+    restoredValueReport.request();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -5,6 +5,7 @@
 #include "engine/CompressorStage.h"
 #include "engine/GrindChain.h"
 #include "engine/ParameterLayout.h"
+#include "engine/RestoredValueReport.h"
 #include "engine/ScoopCabFilters.h"
 #include "engine/TunerFeed.h"
 
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 /** The audio processor of both deliverables. */
 class KeldorBassProcessor : public juce::AudioProcessor
@@ -25,6 +27,8 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    /** Clears every state of the signal path and restarts the smoothers, as preparing does; allocates nothing. */
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
@@ -50,6 +54,10 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** The listeners are also kept for the report of restored values from the audio thread. */
+    void addListener (juce::AudioProcessorListener* listener) override;
+    void removeListener (juce::AudioProcessorListener* listener) override;
+
     /** The user preset folder (moving an older one into place), or an empty File when there is none. */
     juce::File getUserPresetFolder();
     /** The names of the preset files in the user preset folder, in natural order. */
@@ -65,6 +73,10 @@ public:
     /** Sets the parameter of that ID to a plain value through its own range; other IDs are ignored. */
     void setParameterPlainValue (const juce::String& id, float plainValue);
 
+    /** The name of the current user preset, empty while a factory preset is current; from any thread but
+        the audio thread. */
+    juce::String getUserPresetName() const;
+
     /** Records the values of the current preset, against which the settings count as modified. */
     void rebuildPresetReference();
     /** True when a parameter differs from the current preset's value by more than 0.006. */
@@ -72,13 +84,14 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
 
-    std::atomic<float> meterGainReduction { 0.0f };
-    std::atomic<float> meterInput { 0.0f };
-    std::atomic<float> meterOutput { 0.0f };
-    std::atomic<bool> bypassed { false };
-    float uiScale = 1.0f;
-    std::atomic<bool> tunerEnabled { false };
-    std::atomic<bool> muteWhileTuning { true };
+    std::atomic<float> meterGainReduction{ 0.0f };
+    std::atomic<float> meterInput{ 0.0f };
+    std::atomic<float> meterOutput{ 0.0f };
+    std::atomic<bool> bypassed{ false };
+    /** Atomic, as the host state is saved from hosts' own threads while the editor sets it. */
+    std::atomic<float> uiScale{ 1.0f };
+    std::atomic<bool> tunerEnabled{ false };
+    std::atomic<bool> muteWhileTuning{ true };
 
     /** Four times oversampling around the amplifier and grind chains; built by prepareToPlay. */
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
@@ -105,9 +118,12 @@ public:
     /** The grind chains ran in the previous sub-block. */
     bool grindWasActive = true;
 
-    std::atomic<float>* rawParameters[numParameters] {};
+    std::atomic<float>* rawParameters[numParameters]{};
 
-    int factoryPresetIndex = 0;
+    /** The preset bookkeeping: hosts read it from threads of their own (the state from autosave, the program)
+        while the message thread changes presets. The index is atomic; the name and the reference are written
+        and, off the message thread, read under presetLock, never held around parameter changes or files. */
+    std::atomic<int> factoryPresetIndex{ 0 };
     juce::String userPresetName;
     juce::NamedValueSet presetReference;
 
@@ -115,6 +131,8 @@ private:
     /** The file a clean preset name stands for, or an empty File for any other name or without a folder. */
     juce::File getUserPresetFile (const juce::String& name);
 
+    /** Clears the stages for the base rate, restarts the smoothers at the parameter values and designs the stages. */
+    void startFresh (double sampleRate) noexcept;
     /** Sets the smoothers' targets from the raw parameters, advances them by numSamples and designs the stages. */
     void updateControls (int numSamples) noexcept;
     /** Restarts a smoother at the raw value of a parameter, with the ramp length for the prepared rate. */
@@ -122,9 +140,18 @@ private:
     /** The raw plain value of a parameter, or its last finite value when the raw value is NaN or infinite. */
     float readParameter (int parameterIndex) noexcept;
 
+    /** Sets every parameter to exactly the value of the restored tree (the value-tree state leaves one whose
+        rounded value already matches, such as a switch at 0.77 restored to 1) and has the next audio block
+        report all of them to the listeners. */
+    void settleRestoredParameters (const juce::ValueTree& restored);
+
+    /** Guards userPresetName and presetReference; the audio thread never takes it. */
+    mutable std::mutex presetLock;
+
     BypassDelay bypassDelay;
+    RestoredValueReport restoredValueReport;
     /** The last finite raw value of each parameter, in rawParameters order. */
-    float lastGoodParameters[numParameters] {};
+    float lastGoodParameters[numParameters]{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassProcessor)
 };

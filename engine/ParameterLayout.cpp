@@ -1,5 +1,7 @@
 #include "engine/ParameterLayout.h"
 
+#include "engine/FiniteTextParameters.h"
+
 juce::String formatKnobValue (float value, int)
 {
     return juce::String (value, 1);
@@ -13,7 +15,7 @@ juce::String formatDecibels (float value, int)
 void addKnobParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
                        float defaultValue)
 {
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
+    layout.add (std::make_unique<FiniteTextFloatParameter> (
         juce::ParameterID{ id, 1 }, name, juce::NormalisableRange<float> (0.0f, 10.0f, 0.01f, 1.0f), defaultValue,
         juce::AudioParameterFloatAttributes().withStringFromValueFunction (formatKnobValue)));
 }
@@ -22,7 +24,7 @@ namespace
 {
 std::unique_ptr<juce::AudioParameterFloat> makeGainParameter (const char* id, const char* name, float maximum)
 {
-    return std::make_unique<juce::AudioParameterFloat> (
+    return std::make_unique<FiniteTextFloatParameter> (
         juce::ParameterID{ id, 1 }, name, juce::NormalisableRange<float> (-24.0f, maximum, 0.1f, 1.0f), 0.0f,
         juce::AudioParameterFloatAttributes().withLabel ("dB").withStringFromValueFunction (
             [] (float value, int length) { return formatDecibels (value, length); }));
@@ -41,8 +43,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     addKnobParameter (layout, "grind", "Grind", 5.0f);
     addKnobParameter (layout, "scoop", "Scoop", 2.0f);
 
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ "cab", 1 }, "Cab Sim", false));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ "grindOn", 1 }, "Grind On", true));
+    layout.add (std::make_unique<FiniteTextBoolParameter> (juce::ParameterID{ "cab", 1 }, "Cab Sim", false));
+    layout.add (std::make_unique<FiniteTextBoolParameter> (juce::ParameterID{ "grindOn", 1 }, "Grind On", true));
 
     layout.add (makeGainParameter ("input", "Input", 24.0f));
     layout.add (makeGainParameter ("output", "Output", 12.0f));

@@ -6,40 +6,41 @@
 
 void KeldorBassProcessor::rebuildPresetReference()
 {
-    presetReference.clear();
+    // built aside, so that the lock is never held while a file is read
+    const auto name = getUserPresetName();
+    const int index = factoryPresetIndex.load();
+    juce::NamedValueSet reference;
 
-    if (userPresetName.isNotEmpty())
+    if (name.isNotEmpty())
     {
-        const auto file = getUserPresetFile (userPresetName);
-        if (file == juce::File())
-            return;
-
-        const auto xml = ExternalXml::parseFile (file);
-        if (xml == nullptr)
-            return;
-
-        for (auto* child : xml->getChildIterator())
+        const auto file = getUserPresetFile (name);
+        if (const auto xml = file != juce::File() ? ExternalXml::parseFile (file) : nullptr)
         {
-            if (!child->getTagName().equalsIgnoreCase ("PARAM"))
-                continue;
+            for (auto* child : xml->getChildIterator())
+            {
+                if (!child->getTagName().equalsIgnoreCase ("PARAM"))
+                    continue;
 
-            const auto id = child->getStringAttribute ("id");
-            const auto value = child->getDoubleAttribute ("value");
-            if (id.isNotEmpty() && isPresetParameterId (id) && std::isfinite (value))
-                presetReference.set (id, value);
+                const auto id = child->getStringAttribute ("id");
+                const auto value = child->getDoubleAttribute ("value");
+                if (id.isNotEmpty() && isPresetParameterId (id) && std::isfinite (value))
+                    reference.set (id, value);
+            }
         }
-        return;
+    }
+    else if ((unsigned int) index < (unsigned int) getNumPrograms())
+    {
+        for (const auto& entry : getPresetValues (factoryPresets[index]))
+            reference.set (entry.id, (double) entry.value);
     }
 
-    if ((unsigned int) factoryPresetIndex < (unsigned int) getNumPrograms())
-    {
-        for (const auto& entry : getPresetValues (factoryPresets[factoryPresetIndex]))
-            presetReference.set (entry.id, (double) entry.value);
-    }
+    const std::scoped_lock lock (presetLock);
+    presetReference = std::move (reference);
 }
 
 bool KeldorBassProcessor::isPresetModified() const
 {
+    const std::scoped_lock lock (presetLock);
     for (const auto& entry : presetReference)
     {
         auto* parameter = apvts.getParameter (entry.name.toString());
@@ -52,4 +53,10 @@ bool KeldorBassProcessor::isPresetModified() const
             return true;
     }
     return false;
+}
+
+juce::String KeldorBassProcessor::getUserPresetName() const
+{
+    const std::scoped_lock lock (presetLock);
+    return userPresetName;
 }

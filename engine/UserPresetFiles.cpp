@@ -136,7 +136,10 @@ bool KeldorBassProcessor::loadUserPreset (const juce::String& name)
             setParameterPlainValue (id, (float) juce::jlimit (-largest, largest, value));
     }
 
-    userPresetName = name;
+    {
+        const std::scoped_lock lock (presetLock);
+        userPresetName = name;
+    }
     rebuildPresetReference();
     return true;
 }
@@ -156,9 +159,14 @@ bool KeldorBassProcessor::saveUserPreset (const juce::String& name)
         if (ranged == nullptr || !isPresetParameterId (ranged->getParameterID()))
             continue;
 
+        // a value a host made NaN is left out; loading the preset then keeps that parameter as it is
+        const auto value = ranged->convertFrom0to1 (ranged->getValue());
+        if (!std::isfinite (value))
+            continue;
+
         auto* child = root.createNewChildElement ("PARAM");
         child->setAttribute ("id", ranged->getParameterID());
-        child->setAttribute ("value", (double) ranged->convertFrom0to1 (ranged->getValue()));
+        child->setAttribute ("value", (double) value);
     }
 
     const auto folder = getUserPresetFolder();
@@ -171,7 +179,10 @@ bool KeldorBassProcessor::saveUserPreset (const juce::String& name)
     if (file == juce::File() || !replaceInFolder (folder, file.getFileName(), text.getMemoryBlock()))
         return false;
 
-    userPresetName = clean;
+    {
+        const std::scoped_lock lock (presetLock);
+        userPresetName = clean;
+    }
     rebuildPresetReference();
     return true;
 }

@@ -70,8 +70,45 @@ inline std::vector<float> pluck (double frequency, double sampleRate, int numSam
     return s;
 }
 
+/** A plucked string whose loop is tuned to a fractional period: Karplus-Strong with a two-point average
+    (half a sample) and a first-order all-pass for the rest of the fraction. A softened noise burst one period
+    long excites it; decay is the loop's gain per second, and the upper harmonics fade faster. */
+inline std::vector<float> tunedPluck (double frequency, double rate, int numSamples, double decay, float amplitude,
+                                      uint32_t seed)
+{
+    const double period = rate / frequency;
+    const int whole = (int) std::floor (period - 0.6);
+    const double fraction = period - whole - 0.5;
+    const double a = (1.0 - fraction) / (1.0 + fraction);
+    const double gain = std::pow (decay, 1.0 / frequency);
+
+    const auto burst = noise ((int) period, 1.0f, seed);
+    std::vector<double> y ((size_t) numSamples, 0.0);
+    double soft = 0.0, uPrevious = 0.0, vPrevious = 0.0, peak = 0.0;
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const double u = n > whole ? 0.5 * (y[(size_t) (n - whole)] + y[(size_t) (n - whole - 1)]) : 0.0;
+        const double v = a * u + uPrevious - a * vPrevious;
+        uPrevious = u;
+        vPrevious = v;
+        double excitation = 0.0;
+        if (n < (int) burst.size())
+        {
+            soft += 0.3 * (burst[(size_t) n] - soft);
+            excitation = soft;
+        }
+        y[(size_t) n] = excitation + gain * v;
+        peak = std::max (peak, std::abs (y[(size_t) n]));
+    }
+    std::vector<float> out ((size_t) numSamples);
+    for (size_t n = 0; n < out.size(); ++n)
+        out[n] = (float) (amplitude * y[n] / peak);
+    return out;
+}
+
 /** A bass line of plucked notes (E1, A1, D2, G2, C2, G1 in turn), each noteSeconds long from a pick-like burst. */
-inline std::vector<float> bassLine (double sampleRate, int numSamples, float amplitude = 0.5f, double noteSeconds = 0.25)
+inline std::vector<float> bassLine (double sampleRate, int numSamples, float amplitude = 0.5f,
+                                    double noteSeconds = 0.25)
 {
     const double notes[] = { 41.20, 55.00, 73.42, 98.00, 65.41, 49.00 };
     const int noteLength = std::max (1, (int) std::lround (noteSeconds * sampleRate));

@@ -6,6 +6,9 @@
 
 namespace
 {
+const SchemePair track{ juce::Colour (0xffaaa49a), juce::Colour (0xff3a3b40) };
+const SchemePair discFill{ juce::Colour (0xfffdfcfa), juce::Colour (0xff36373c) };
+const SchemePair pointerFill{ SchemeColours::ink, juce::Colours::white };
 const juce::PathStrokeType arcStroke{ 2.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
 
 juce::Colour colourProperty (const juce::Component& c, const juce::Identifier& key, juce::Colour fallback)
@@ -42,7 +45,7 @@ void KeldorLookAndFeel::drawFlatKnob (juce::Graphics& g, juce::Slider& slider, K
     const float disc = r * 0.74f;
     const float arcRadius = r - 2.5f;
 
-    g.setColour (juce::Colour (light ? 0xffaaa49a : 0xff3a3b40));
+    g.setColour (pick (track));
     strokeArc (g, knob, arcRadius, rotaryStartAngle, rotaryEndAngle);
 
     float from = rotaryStartAngle;
@@ -61,17 +64,17 @@ void KeldorLookAndFeel::drawFlatKnob (juce::Graphics& g, juce::Slider& slider, K
     }
 
     const auto discArea = juce::Rectangle<float> (disc * 2.0f, disc * 2.0f).withCentre ({ knob.cx, knob.cy });
-    g.setColour (juce::Colour (light ? 0xfffdfcfa : 0xff36373c));
+    g.setColour (pick (discFill));
     g.fillEllipse (discArea);
     if (light)
     {
-        g.setColour (juce::Colour (0xff9e988e));
+        g.setColour (SchemeColours::outline.light);
         g.drawEllipse (discArea, 1.0f);
     }
 
     juce::Path pointer;
     pointer.addRoundedRectangle (-1.3f, -0.95f * disc, 2.6f, 0.7f * disc, 1.3f);
-    g.setColour (light ? SchemeColours::ink : juce::Colours::white);
+    g.setColour (pick (pointerFill));
     g.fillPath (pointer, KnobGeometry::rotationAbout (knob.cx, knob.cy, angle));
 }
 

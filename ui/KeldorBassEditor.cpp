@@ -25,7 +25,7 @@ float clampRestoredScale (float scale)
 KeldorBassEditor::KeldorBassEditor (KeldorBassProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse)
     , processor (processorToUse)
-    , view (processorToUse)
+    , view (processorToUse, clampRestoredScale (processorToUse.uiScale))
 {
     const float initialScale = clampRestoredScale (processor.uiScale);
 

@@ -1,6 +1,7 @@
 #include "ui/KeldorBassView.h"
 
 #include "engine/KeldorBassProcessor.h"
+#include "ui/BackdropPainting.h"
 #include "ui/PropertyIds.h"
 #include "ui/Settings.h"
 #include "ui/Standalone.h"
@@ -28,9 +29,12 @@ makeButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::Str
     return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, button);
 }
 
-KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse)
+KeldorBassView::KeldorBassView (KeldorBassProcessor& processorToUse, float initialScale)
     : processor (processorToUse)
 {
+    // Rendered once, at the scale the editor opens at, rather than first at 2.0 and again 300 ms later.
+    renderScale = renderScaleFor (initialScale);
+
     siteLink.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     siteLink.setName ("Quenmire logo");
 
@@ -232,20 +236,6 @@ void KeldorBassView::onSettingsClicked()
     openSettingsPanel();
 }
 
-void KeldorBassView::rebuildPresetMenu() {}
-
-void KeldorBassView::onPresetChosen (int) {}
-
-void KeldorBassView::onPresetBoxChange() {}
-
-void KeldorBassView::onPrevPreset() {}
-
-void KeldorBassView::onNextPreset() {}
-
-void KeldorBassView::syncPresetSelection() {}
-
-void KeldorBassView::timerCallback() {}
-
 //==============================================================================
 void KeldorBassView::layoutKnobGroup (KnobGroup& group, juce::Rectangle<int> area, int knobSize, int extraWidth)
 {
@@ -408,9 +398,14 @@ void KeldorBassView::mouseUp (const juce::MouseEvent&)
 }
 
 //==============================================================================
+float KeldorBassView::renderScaleFor (float scale)
+{
+    return std::ceil (4.0f * juce::jmax (scale, 1.0f)) * 0.5f;
+}
+
 void KeldorBassView::setRenderScale (float scale)
 {
-    const float r = std::ceil (4.0f * juce::jmax (scale, 1.0f)) * 0.5f;
+    const float r = renderScaleFor (scale);
     if (std::abs (r - renderScale) < 0.01f)
         return;
 
@@ -421,38 +416,53 @@ void KeldorBassView::setRenderScale (float scale)
 
 void KeldorBassView::renderFaceplate()
 {
-    const int imageWidth = juce::roundToInt ((float) panelArea.getWidth() * renderScale);
-    const int imageHeight = juce::roundToInt ((float) panelArea.getHeight() * renderScale);
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, imageWidth), juce::jmax (1, imageHeight), true);
+    const auto& images = faceplate.acquire (renderScale, panelArea, getLocalBounds());
+    faceplateImage = images.plate;
+    printLayer = images.print;
+    faceplateExtras = images.extras;
+    glowImage = images.glow;
+    glowArea = images.glowArea;
 
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (renderScale));
-    const auto panel = juce::Rectangle<float> (0.0f, 0.0f, (float) panelArea.getWidth(), (float) panelArea.getHeight());
-    // The plate is the same metal in both themes.
-    g.setColour (juce::Colour (0xff2c2d32));
-    g.fillRoundedRectangle (panel.reduced (1.0f), 24.0f);
-    g.setColour (juce::Colour (0xff44464d));
-    g.drawRoundedRectangle (panel.reduced (1.0f), 24.0f, 1.5f);
+    lookAndFeel.printLayer = &printLayer;
+    lookAndFeel.printOwner = this;
+    lookAndFeel.printArea = panelArea.toFloat();
+}
 
-    faceplateImage = image;
+void KeldorBassView::renderBackgroundTexture()
+{
+    backgroundTexture = Backdrop::renderTexture (getWidth(), getHeight(), lightMode);
 }
 
 void KeldorBassView::paint (juce::Graphics& g)
 {
-    g.fillAll (pick (SchemeColours::background));
+    g.fillAll (juce::Colours::black);
+    if (backgroundTexture.isNull() || backgroundTexture.getWidth() != 2 * getWidth() ||
+        backgroundTexture.getHeight() != 2 * getHeight())
+        renderBackgroundTexture();
+    g.drawImage (backgroundTexture, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 
-    g.setColour (pick ({ juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c) }));
-    g.drawHorizontalLine (headerArea.getBottom(), 0.0f, (float) getWidth());
+    Backdrop::drawHeaderDividers (g, headerArea, dividerX, lightMode);
+    Backdrop::drawPanelShadow (g, panelArea, getLocalBounds());
+    Backdrop::drawPanelFeet (g, panelArea);
 
-    if (faceplateImage.isValid())
-        g.drawImage (faceplateImage, panelArea.toFloat());
+    g.setOpacity (1.0f);
+    const bool tunerOn = tunerButton.getToggleState();
+    for (const auto* image : { &faceplateImage, tunerOn ? nullptr : &faceplateExtras })
+        if (image != nullptr && image->isValid())
+            g.drawImage (*image, panelArea.toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (glowImage.isValid())
+        g.drawImage (glowImage, glowArea.toFloat(), juce::RectanglePlacement::stretchToFit);
 
-    if (tunerButton.getToggleState())
+    if (tunerOn)
         drawTuner (g, tunerArea);
+    else
+        Backdrop::drawSectionDivider (g, panelArea, (driveKnob.slider.getBottom() + bassKnob.label.getY()) / 2);
 }
 
-void KeldorBassView::drawTuner (juce::Graphics& g, juce::Rectangle<int> area)
+void KeldorBassView::paintOverChildren (juce::Graphics& g)
 {
-    g.setColour (pick ({ juce::Colour (0xffb8b2a8), juce::Colour (0xff34363c) }));
-    g.drawRoundedRectangle (area.reduced (24, 20).toFloat(), 8.0f, 1.0f);
+    Backdrop::drawPanelShade (g, panelArea, getHeight());
+    if (grainTile.isNull())
+        grainTile = Backdrop::makeGrainTile();
+    Backdrop::drawGrain (g, grainTile, getLocalBounds());
 }

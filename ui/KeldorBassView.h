@@ -8,6 +8,7 @@
 #include "ui/PresetBox.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SiteLink.h"
+#include "ui/faceplate/FaceplateCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,8 +21,9 @@ class KeldorBassProcessor;
 class KeldorBassView : public juce::Component, public juce::Timer
 {
 public:
-    /** Builds every child, binds them to the processor's parameters and flags and lays them out. */
-    explicit KeldorBassView (KeldorBassProcessor& processorToUse);
+    /** Builds every child, binds them to the processor's parameters and flags and lays them out; the faceplate is
+        rendered for the editor scale the view opens at. */
+    explicit KeldorBassView (KeldorBassProcessor& processorToUse, float initialScale = 1.0f);
     ~KeldorBassView() override;
 
     /** In the standalone program a press in the header band starts dragging the window. */
@@ -30,15 +32,20 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     /** Ends a header drag. */
     void mouseUp (const juce::MouseEvent& event) override;
-    /** Stand-in for the background and panel painting: a flat backdrop with the faceplate image. */
+    /** The backdrop, header dividers, faceplate with its shadow, feet and glow, then the tuner or the row divider. */
     void paint (juce::Graphics& g) override;
+    /** The diagonal shade on the faceplate and the film grain over the whole view. */
+    void paintOverChildren (juce::Graphics& g) override;
     /** Places every child for the view's size. */
     void resized() override;
-    /** Stand-in for the view timer: meters, tuner and preset marker are not fed yet. */
+    /** Every 33 ms: the preset marker, the meters and the gain-reduction read-out, the tuner's analysis while the
+        tuner is on, and the preset selection (ui/ViewTimer.cpp). */
     void timerCallback() override;
 
     /** Renders the faceplate again when the render scale for this display scale moved by 0.01 or more. */
     void setRenderScale (float scale);
+    /** Twice the display scale rounded up to a multiple of 0.25, never below 2.0. */
+    static float renderScaleFor (float scale);
     /** Shows the tuner display in place of the amplifier knobs, or the knobs again. */
     void setTunerVisible (bool on);
     /** Places one knob's caption and slider in an area. */
@@ -48,9 +55,11 @@ public:
                          const juce::String& scaleText, bool bipolar);
     /** Shows the GRIND knob active or dimmed, following the grind switch. */
     void updateGrindState();
-    /** Stand-in for the faceplate renderer: a plain panel image at the render scale. */
+    /** Takes the faceplate images for the render scale from the process-wide cache, rendering them when missing. */
     void renderFaceplate();
-    /** Stand-in for the preset menu: the box stays empty. */
+    /** Builds the backdrop texture for the view's size and the current theme. */
+    void renderBackgroundTexture();
+    /** Lists the user presets afresh and fills the box: factory presets, "MY PRESETS", the two actions. */
     void rebuildPresetMenu();
     /** Opens the settings overlay over the whole view; nothing when it is open already. */
     void openSettingsPanel();
@@ -77,9 +86,15 @@ public:
     void applyTheme();
     /** Sets the scheme colours of the view's own controls for lightMode. */
     void applyControlColours();
-    /** Stand-in for the preset selector's sync: the box is not told the current preset yet. */
+    /** Selects the processor's current preset in the box, without notification and without loading anything. */
     void syncPresetSelection();
-    /** Stand-in for the tuner display: a plain frame over the area. */
+    /** The menu id of the processor's current preset. */
+    int getCurrentPresetId();
+    /** Selects and loads the preset delta places on in menu order (-1 or +1), wrapping around. */
+    void stepPreset (int delta);
+    /** Opens the save dialog inside the view, proposing the current user preset's name or "My preset". */
+    void showSavePresetDialog();
+    /** The tuner display: note, octave, cents bar with its arrows, text line (ui/TunerDisplay.cpp). */
     void drawTuner (juce::Graphics& g, juce::Rectangle<int> area);
 
     KeldorBassProcessor& processor;
@@ -100,6 +115,7 @@ public:
     juce::ToggleButton muteButton{ "MUTE" };
     juce::Image backgroundTexture, grainTile, faceplateImage, faceplateExtras, printLayer, glowImage;
     juce::Rectangle<int> glowArea;
+    FaceplateLease faceplate;
     float tunerFrequency = 0.0f, tunerCents = 0.0f;
     juce::String tunerNoteName;
     int tunerOctave = 0, tunerHoldTicks = 0;
@@ -109,6 +125,8 @@ public:
     int dividerX[3]{};
     juce::StringArray userPresetNames;
     std::unique_ptr<juce::AlertWindow> saveDialog;
+    /** The open question before a preset is replaced; closed with the view. */
+    juce::ScopedMessageBox replaceQuestion;
     std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<AudioPanel> audioPanel;
     juce::LookAndFeel* previousDefaultLookAndFeel = nullptr;
@@ -124,11 +142,14 @@ private:
     void onBypassClicked();
     void onGrindSwitchChanged();
     void onSettingsClicked();
-    /** Stand-ins for the preset selector's reactions: they load nothing yet. */
     void onPresetChosen (int itemId);
     void onPresetBoxChange();
     void onPrevPreset();
     void onNextPreset();
+    void onSaveDialogResult (int result);
+    void closeSaveDialog();
+    void onReplaceConfirmed (int result, const juce::String& name);
+    void savePresetAndRefresh (const juce::String& name);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassView)
 };

@@ -17,13 +17,13 @@ KeldorLookAndFeel::KeldorLookAndFeel()
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
     setColour (juce::ComboBox::textColourId, Palette::ivory);
     setColour (juce::ComboBox::arrowColourId, SchemeColours::darkGreyText);
-    setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xff17181b));
+    setColour (juce::AlertWindow::backgroundColourId, SchemeColours::darkBackground);
     setColour (juce::AlertWindow::textColourId, Palette::ivory);
     setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xff34363c));
     setColour (juce::TextEditor::backgroundColourId, SchemeColours::field.dark);
     setColour (juce::TextEditor::textColourId, Palette::ivory);
     setColour (juce::TextEditor::outlineColourId, SchemeColours::outline.dark);
-    setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff4a4c53));
+    setColour (juce::TextEditor::focusedOutlineColourId, SchemeColours::strongOutline.dark);
     setColour (juce::TextEditor::highlightColourId, Palette::coral.withAlpha (0.35f));
     setColour (juce::CaretComponent::caretColourId, Palette::ivory);
 }

@@ -75,6 +75,40 @@ public:
     juce::Label* createSliderTextBox (juce::Slider& slider) override;
 
     //==============================================================================
+    // Standard controls (ControlDrawing.cpp)
+
+    /** The preset box's label slanted with a star while the box is "modified"; "ink" labels printed on the
+        faceplate (half alpha when disabled); every other label and any label being edited as V2 draws it. */
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
+    /** A rounded face, lit in the on colour when toggled; light faces only inside the view and its panels. */
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    /** A 28 x 15 switch at the right, the text right-aligned before it. */
+    void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                           bool shouldDrawButtonAsDown) override;
+    /** The preset box's rounded face with its arrow. */
+    void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                       int buttonW, int buttonH, juce::ComboBox& box) override;
+    /** The text centred between margins of 24, in bold 14.5. */
+    void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+    /** An opaque rounded panel, dark in both themes. */
+    void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override;
+    /** A separator line, or an item with its tick, sub-menu arrow and text columns. */
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
+    /** Beside the pointer, away from the nearer edges of the parent area and inside it. */
+    juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                           juce::Rectangle<int> parentArea) override;
+    /** A dark rounded panel with the text in medium 13.5, at most 340 wide. */
+    void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;
+    /** Two short strokes across the corner's diagonal. */
+    void drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+    /** The device selector's input level: a thin track and a bar of the level's fourth root. */
+    void drawLevelMeter (juce::Graphics& g, int width, int height, float level) override;
+
+    //==============================================================================
     /** The view's print-layer image laid over ink; null until the faceplate has been rendered. Not owned. */
     juce::Image* printLayer = nullptr;
     /** The view that owns printLayer; only components inside it receive the texture. Not owned. */

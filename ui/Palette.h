@@ -21,10 +21,10 @@ struct SchemePair
     juce::Colour light, dark;
 };
 
-/** The pair's colour in the active scheme; the one place that chooses between the schemes. */
-inline juce::Colour pick (const SchemePair& pair)
+/** The pair's colour in the active scheme, or in the one given; the one place that chooses between the schemes. */
+inline juce::Colour pick (const SchemePair& pair, bool light = lightMode)
 {
-    return lightMode ? pair.light : pair.dark;
+    return light ? pair.light : pair.dark;
 }
 
 /** The light and dark scheme's colours that more than one part of the window uses. */
@@ -47,6 +47,8 @@ inline const SchemePair background{ lightBackground, darkBackground };
 /** Fields (combo box, list, text editor) and their outlines. */
 inline const SchemePair field{ juce::Colour (0xfffbfaf7), juce::Colour (0xff1c1d21) };
 inline const SchemePair outline{ juce::Colour (0xff9e988e), juce::Colour (0xff303237) };
+/** The outline of a field or button that has the focus or the mouse. */
+inline const SchemePair strongOutline{ juce::Colour (0xff6c665d), juce::Colour (0xff4a4c53) };
 /** The overlays' card outline and separator. */
 inline const SchemePair cardOutline{ juce::Colour (0xffb3aea5), juce::Colour (0xff26282d) };
 /** The amber of the view's lit buttons and the COMP knob, and the text of its text buttons when on. */

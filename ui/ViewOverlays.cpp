@@ -1,6 +1,27 @@
 #include "ui/KeldorBassView.h"
 #include "ui/Standalone.h"
 
+namespace
+{
+using ViewMember = void (KeldorBassView::*)();
+
+/** A callback for an overlay: calls the member while the view exists, and nothing once it is gone. */
+std::function<void()> whileViewExists (KeldorBassView& view, ViewMember member)
+{
+    return [safe = juce::Component::SafePointer<KeldorBassView> (&view), member]
+    {
+        if (auto* v = safe.getComponent())
+            (v->*member)();
+    };
+}
+
+/** Posts the member to the message loop; it runs only if the view still exists then. */
+void postToView (KeldorBassView& view, ViewMember member)
+{
+    juce::MessageManager::callAsync (whileViewExists (view, member));
+}
+} // namespace
+
 void KeldorBassView::openSettingsPanel()
 {
     if (settingsPanel != nullptr)
@@ -11,18 +32,9 @@ void KeldorBassView::openSettingsPanel()
         settingsPanel->setLookAndFeel (&lookAndFeel);
     settingsPanel->refresh();
 
-    const juce::Component::SafePointer<KeldorBassView> view (this);
-    settingsPanel->onClose = [view]
-    {
-        if (view != nullptr)
-            view->closeSettingsPanelAsync();
-    };
-    settingsPanel->onAudioSettings = [view]
-    {
-        if (view != nullptr)
-            view->showAudioPanelAsync();
-    };
-    settingsPanel->onThemeChanged = [view] (bool light)
+    settingsPanel->onClose = whileViewExists (*this, &KeldorBassView::closeSettingsPanelAsync);
+    settingsPanel->onAudioSettings = whileViewExists (*this, &KeldorBassView::showAudioPanelAsync);
+    settingsPanel->onThemeChanged = [view = juce::Component::SafePointer<KeldorBassView> (this)] (bool light)
     {
         if (view != nullptr)
             view->onThemeChanged (light);
@@ -34,12 +46,7 @@ void KeldorBassView::openSettingsPanel()
 
 void KeldorBassView::closeSettingsPanelAsync()
 {
-    juce::MessageManager::callAsync (
-        [view = juce::Component::SafePointer<KeldorBassView> (this)]
-        {
-            if (view != nullptr)
-                view->closeSettingsPanel();
-        });
+    postToView (*this, &KeldorBassView::closeSettingsPanel);
 }
 
 void KeldorBassView::closeSettingsPanel()
@@ -49,12 +56,7 @@ void KeldorBassView::closeSettingsPanel()
 
 void KeldorBassView::showAudioPanelAsync()
 {
-    juce::MessageManager::callAsync (
-        [view = juce::Component::SafePointer<KeldorBassView> (this)]
-        {
-            if (view != nullptr)
-                view->showAudioPanel();
-        });
+    postToView (*this, &KeldorBassView::showAudioPanel);
 }
 
 void KeldorBassView::showAudioPanel()
@@ -82,11 +84,7 @@ void KeldorBassView::openAudioPanel (juce::AudioDeviceManager& deviceManager, in
     if (&audioPanel->getLookAndFeel() != &lookAndFeel)
         audioPanel->setLookAndFeel (&lookAndFeel);
 
-    audioPanel->onClose = [view = juce::Component::SafePointer<KeldorBassView> (this)]
-    {
-        if (view != nullptr)
-            view->closeAudioPanelAsync();
-    };
+    audioPanel->onClose = whileViewExists (*this, &KeldorBassView::closeAudioPanelAsync);
 
     addAndMakeVisible (*audioPanel);
     audioPanel->setBounds (getLocalBounds());
@@ -94,12 +92,7 @@ void KeldorBassView::openAudioPanel (juce::AudioDeviceManager& deviceManager, in
 
 void KeldorBassView::closeAudioPanelAsync()
 {
-    juce::MessageManager::callAsync (
-        [view = juce::Component::SafePointer<KeldorBassView> (this)]
-        {
-            if (view != nullptr)
-                view->closeAudioPanel();
-        });
+    postToView (*this, &KeldorBassView::closeAudioPanel);
 }
 
 void KeldorBassView::closeAudioPanel()

@@ -83,3 +83,32 @@ TEST (AudioPreparation, PreparingAgainStartsAfresh)
     prepare (*fresh, 48000.0, 512);
     EXPECT_EQ (firstDifference (process (*used, bass, 512)[0], process (*fresh, bass, 512)[0]), -1);
 }
+
+TEST (AudioPreparation, ResetClearsWhatPreparingClears)
+{
+    const Channels loud{ testsignals::bassLine (48000.0, 24000, 0.9f) };
+    const Channels bass{ testsignals::bassLine (48000.0, 24000, 0.5f) };
+
+    // a processor that ran hot, stopped in the middle of a ramp, and was bypassed by the host with audio in its
+    // bypass delay
+    auto used = makeProcessor (1, 2, { "ampDrive=2", "input=12" });
+    prepare (*used, 48000.0, 512);
+    process (*used, loud, 512);
+    offline::applyAssignments (*used, { "ampDrive=8", "grind=9", "cab=1", "input=0" });
+    process (*used, { slice (loud[0], 0, 300) }, 256);
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    block.setSample (0, 63, 1.0f);
+    juce::MidiBuffer midi;
+    used->processBlockBypassed (block, midi);
+
+    used->reset();
+
+    block.clear();
+    used->processBlockBypassed (block, midi);
+    EXPECT_EQ (block.getMagnitude (0, 64), 0.0f) << "the bypass delay is empty";
+
+    auto fresh = makeProcessor (1, 2, { "ampDrive=8", "grind=9", "cab=1" });
+    prepare (*fresh, 48000.0, 512);
+    EXPECT_EQ (firstDifference (process (*used, bass, 512)[0], process (*fresh, bass, 512)[0]), -1);
+}

@@ -175,3 +175,44 @@ TEST (Compressor, AmountZeroLeavesOnlyTheSaturation)
     stage.processFrame (frame, 1);
     EXPECT_NEAR (stage.gainReductionDb, held, held * 1e-3f);
 }
+
+TEST (Compressor, AHugeSampleSaturatesTheDetectorAndIsReleased)
+{
+    // FLT_MAX at the default amount, and 1e37 after +24 dB of input gain at the top amount: both boosted
+    // peaks overflow the float range
+    const std::pair<float, float> cases[] = { { 8.0f, 3.40282347e38f }, { 10.0f, 1.0e37f * 15.8489319f } };
+    const double attack = std::exp (-1.0 / (rate * 0.00028));
+    const double largestFloatDb = 20.0 * std::log10 (3.40282347e38);
+
+    for (const auto& [amount, huge] : cases)
+    {
+        SCOPED_TRACE (amount);
+
+        // from rest, the first step goes towards the reduction of the largest float's level (770.6 dB)
+        auto fresh = preparedAt (amount);
+        float frame[1] = { huge };
+        fresh.processFrame (frame, 1);
+        EXPECT_NEAR (fresh.gainReductionDb, 0.75 * (largestFloatDb + 10.0) * (1.0 - attack), 1e-3);
+        EXPECT_TRUE (std::isfinite (frame[0]));
+
+        // in a tone, the reduction is back where it would be within the release
+        auto hit = preparedAt (amount);
+        auto undisturbed = preparedAt (amount);
+        auto tone = sine (110.0, rate, (int) rate, 0.3f);
+        const size_t badAt = (size_t) (0.25 * rate);
+        double largestReduction = 0.0;
+        for (size_t n = 0; n < tone.size(); ++n)
+        {
+            float a[1] = { n == badAt ? huge : tone[n] };
+            float b[1] = { tone[n] };
+            hit.processFrame (a, 1);
+            undisturbed.processFrame (b, 1);
+            ASSERT_TRUE (std::isfinite (a[0])) << "sample " << n;
+            ASSERT_TRUE (std::isfinite (hit.gainReductionDb)) << "sample " << n;
+            largestReduction = std::max (largestReduction, (double) hit.gainReductionDb);
+            if (n >= badAt + (size_t) (0.3 * rate))
+                ASSERT_NEAR (hit.gainReductionDb, undisturbed.gainReductionDb, 1e-3) << "sample " << n;
+        }
+        EXPECT_GT (largestReduction, 40.0);
+    }
+}

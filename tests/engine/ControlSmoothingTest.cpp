@@ -213,44 +213,49 @@ TEST (ControlSmoothing, ChainsAlwaysHoldTheDesignOfThePresentSmoothedValues)
     const auto sameDesign = [] (const Biquad& a, const Biquad& b)
     { return a.b0 == b.b0 && a.b1 == b.b1 && a.b2 == b.b2 && a.a1 == b.a1 && a.a2 == b.a2; };
 
-    auto processor = makeProcessor (1, 2);
-    prepare (*processor, 48000.0, 64);
-    const auto bass = testsignals::bassLine (48000.0, 64, 0.5f);
-
-    // one knob after another moves, with sub-blocks in which a ramp ends and others in which nothing moves
-    const char* knobs[] = { "ampDrive", "ampBass", "ampPresence", "ampTreble", "grind" };
-    for (int block = 0; block < 400; ++block)
+    // with a mono input only channel 0's chains run (and are designed); in stereo both
+    for (const int numInputs : { 1, 2 })
     {
-        if (block % 20 == 0)
-            offline::applyAssignments (
-                *processor, { juce::String (knobs[(block / 20) % 5]) + "=" + juce::String ((block / 20) % 9 + 0.5) });
-        process (*processor, { bass }, 64);
+        SCOPED_TRACE (numInputs == 1 ? "mono to stereo" : "stereo");
+        auto processor = makeProcessor (numInputs, 2);
+        prepare (*processor, 48000.0, 64);
+        const Channels bass (2, testsignals::bassLine (48000.0, 64, 0.5f));
 
-        AmpSettings amp;
-        amp.drive = processor->smoothedDrive.getCurrentValue();
-        amp.presence = processor->smoothedPresence.getCurrentValue();
-        amp.bass = applyBassTaper (processor->smoothedBass.getCurrentValue());
-        amp.treble = processor->smoothedTreble.getCurrentValue();
-        GrindSettings grind;
-        grind.amount = 0.5f * processor->smoothedGrind.getCurrentValue();
-
-        AmpChain freshAmp;
-        GrindChain freshGrind;
-        freshAmp.prepare (48000.0);
-        freshGrind.prepare (48000.0);
-        freshAmp.update (amp);
-        freshGrind.update (grind);
-
-        for (int ch = 0; ch < 2; ++ch)
+        // one knob after another moves, with sub-blocks in which a ramp ends and others in which nothing moves
+        const char* knobs[] = { "ampDrive", "ampBass", "ampPresence", "ampTreble", "grind" };
+        for (int block = 0; block < 400; ++block)
         {
-            for (int k = 0; k < 12; ++k)
-                ASSERT_TRUE (sameDesign (processor->ampChains[ch].sections[k], freshAmp.sections[k]))
-                    << "block " << block << ", channel " << ch << ", amplifier section " << k;
-            for (int k = 0; k < 9; ++k)
-                ASSERT_TRUE (sameDesign (processor->grindChains[ch].sections[k], freshGrind.sections[k]))
-                    << "block " << block << ", channel " << ch << ", grind section " << k;
-            ASSERT_EQ (processor->ampChains[ch].driveGain, freshAmp.driveGain) << "block " << block;
-            ASSERT_EQ (processor->grindChains[ch].level, freshGrind.level) << "block " << block;
+            if (block % 20 == 0)
+                offline::applyAssignments (*processor, { juce::String (knobs[(block / 20) % 5]) + "=" +
+                                                         juce::String ((block / 20) % 9 + 0.5) });
+            process (*processor, bass, 64);
+
+            AmpSettings amp;
+            amp.drive = processor->smoothedDrive.getCurrentValue();
+            amp.presence = processor->smoothedPresence.getCurrentValue();
+            amp.bass = applyBassTaper (processor->smoothedBass.getCurrentValue());
+            amp.treble = processor->smoothedTreble.getCurrentValue();
+            GrindSettings grind;
+            grind.amount = 0.5f * processor->smoothedGrind.getCurrentValue();
+
+            AmpChain freshAmp;
+            GrindChain freshGrind;
+            freshAmp.prepare (48000.0);
+            freshGrind.prepare (48000.0);
+            freshAmp.update (amp);
+            freshGrind.update (grind);
+
+            for (int ch = 0; ch < numInputs; ++ch)
+            {
+                for (int k = 0; k < 12; ++k)
+                    ASSERT_TRUE (sameDesign (processor->ampChains[ch].sections[k], freshAmp.sections[k]))
+                        << "block " << block << ", channel " << ch << ", amplifier section " << k;
+                for (int k = 0; k < 9; ++k)
+                    ASSERT_TRUE (sameDesign (processor->grindChains[ch].sections[k], freshGrind.sections[k]))
+                        << "block " << block << ", channel " << ch << ", grind section " << k;
+                ASSERT_EQ (processor->ampChains[ch].driveGain, freshAmp.driveGain) << "block " << block;
+                ASSERT_EQ (processor->grindChains[ch].level, freshGrind.level) << "block " << block;
+            }
         }
     }
 }

@@ -175,8 +175,8 @@ TEST (HostState, RestoredIndexAndScaleAreClampedOrDefaulted)
         { "factoryPreset=\"4\" uiScale=\"1.5\"", 4, 1.5f },
         { "factoryPreset=\"abc\" uiScale=\"abc\"", 0, 0.7f },
         { "factoryPreset=\"2 and more\" uiScale=\"nan\"", 2, 1.0f },
-        { "factoryPreset=\"99999999999\" uiScale=\"inf\"", 5, 1.0f },
-        { "uiScale=\"-inf\"", 0, 1.0f },
+        { "factoryPreset=\"99999999999\" uiScale=\"inf\"", 5, 2.0f },
+        { "uiScale=\"-inf\"", 0, 0.7f },
         { "uiScale=\"1e300\"", 0, 2.0f },
     };
 
@@ -387,4 +387,64 @@ TEST (HostState, EveryAcceptedStateSurvivesItsOwnSaveAndReload)
         second.getStateInformation (again);
         EXPECT_EQ (textOf (again), textOf (saved));
     }
+}
+
+TEST (HostState, EveryParameterTakesExactlyTheRestoredValue)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor source;
+    setPlainValue (source, "cab", 1.0f);
+    setPlainValue (source, "grindOn", 0.0f);
+    setPlainValue (source, "comp", 4.0f);
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+
+    // a host set the switches between their steps, and a knob off its grid
+    KeldorBassProcessor processor;
+    processor.apvts.getParameter ("cab")->setValueNotifyingHost (0.77f);
+    processor.apvts.getParameter ("grindOn")->setValueNotifyingHost (0.3f);
+    processor.apvts.getParameter ("comp")->setValueNotifyingHost (0.4000001f);
+    restore (processor, blob);
+
+    EXPECT_EQ (processor.apvts.getParameter ("cab")->getValue(), 1.0f);
+    EXPECT_EQ (processor.apvts.getParameter ("grindOn")->getValue(), 0.0f);
+    EXPECT_EQ (processor.apvts.getParameter ("comp")->getValue(), 0.4f);
+}
+
+TEST (HostState, ANonFiniteParameterNeverReachesAStateOrAPresetFile)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor processor;
+    setPlainValue (processor, "comp", 3.0f);
+    setPlainValue (processor, "input", -6.0f);
+
+    // a host that writes NaN straight into two parameters, and text that would have made one infinite
+    processor.apvts.getParameter ("comp")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    processor.apvts.getParameter ("input")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    auto* drive = processor.apvts.getParameter ("ampDrive");
+    drive->setValueNotifyingHost (drive->getValueForText ("inf"));
+
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    ASSERT_TRUE (processor.saveUserPreset ("Odd"));
+    const auto file = appData.presetFolder().getChildFile ("Odd.dravok").loadFileAsString();
+
+    for (const auto& text : { textOf (blob), file })
+    {
+        SCOPED_TRACE (text);
+        EXPECT_FALSE (text.containsIgnoreCase ("nan"));
+        EXPECT_FALSE (text.containsIgnoreCase ("inf"));
+        EXPECT_TRUE (text.contains ("id=\"ampDrive\" value=\"5.0\""));
+        EXPECT_FALSE (text.contains ("\"comp\""));
+    }
+    EXPECT_FALSE (textOf (blob).contains ("\"input\""));
+
+    // restored, the state leaves the two parameters it does not hold as they are
+    KeldorBassProcessor restored;
+    setPlainValue (restored, "comp", 9.0f);
+    setPlainValue (restored, "input", 3.0f);
+    restore (restored, blob);
+    EXPECT_NEAR (plainValue (restored, "comp"), 9.0f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (restored, "input"), 3.0f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (restored, "ampDrive"), 5.0f, 1.0e-5f);
 }

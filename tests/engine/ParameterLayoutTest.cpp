@@ -102,3 +102,32 @@ TEST (ParameterLayout, RawParametersFollowTheirOwnOrderNotTheHostOrder)
     EXPECT_FLOAT_EQ (processor.rawParameters[6]->load(), -6.0f);
     EXPECT_FLOAT_EQ (processor.rawParameters[7]->load(), 0.0f);
 }
+
+TEST (ParameterLayout, TextThatIsNoFiniteNumberLeavesTheValueAsItIs)
+{
+    KeldorBassProcessor processor;
+    for (auto* parameter : processor.getParameters())
+    {
+        SCOPED_TRACE (parameter->getName (100));
+        parameter->setValueNotifyingHost (0.75f);
+        const float before = parameter->getValue();
+
+        for (const char* text : { "nan", "NaN", "-nan", "inf", "-inf", "+Inf dB", "1e999", " nan" })
+        {
+            SCOPED_TRACE (text);
+            EXPECT_EQ (parameter->getValueForText (text), before);
+        }
+
+        // numbers and switch words are still read as the framework reads them
+        EXPECT_EQ (parameter->getValueForText (parameter->getText (0.0f, 100)), 0.0f);
+        EXPECT_EQ (parameter->getValueForText (parameter->getText (1.0f, 100)), 1.0f);
+    }
+
+    auto* cab = processor.apvts.getParameter ("cab");
+    EXPECT_EQ (cab->getValueForText ("off"), 0.0f);
+    EXPECT_EQ (cab->getValueForText ("yes"), 1.0f);
+    EXPECT_EQ (cab->getValueForText ("1"), 1.0f);
+    auto* comp = processor.apvts.getParameter ("comp");
+    EXPECT_EQ (comp->getValueForText ("7.5"), 0.75f);
+    EXPECT_EQ (comp->getValueForText ("1e30"), 1.0f);
+}

@@ -122,3 +122,53 @@ TEST (Processor, HostBypassFeedsEveryOutputDelayedByTheLatency)
             EXPECT_EQ (played[(size_t) i], i < latency ? 0.0f : (float) (i - latency + 1)) << "sample " << i;
     }
 }
+
+TEST (Processor, HostBypassAfterProcessingReplaysNothingOfAnEarlierBypass)
+{
+    KeldorBassProcessor processor;
+    processor.prepareToPlay (48000.0, 16);
+    const int latency = processor.getLatencySamples();
+    ASSERT_GT (latency, 0);
+
+    // bypassed, with an impulse on the last sample; processed; bypassed again. The input is a ramp elsewhere.
+    struct Period
+    {
+        bool bypassed;
+        int blocks;
+    };
+    const Period periods[] = { { true, 3 }, { false, 5 }, { true, 3 } };
+
+    juce::AudioBuffer<float> buffer (2, 16);
+    juce::MidiBuffer midi;
+    std::vector<float> input;
+    int n = 0;
+    for (const auto& period : periods)
+    {
+        for (int block = 0; block < period.blocks; ++block)
+        {
+            buffer.clear();
+            for (int i = 0; i < 16; ++i, ++n)
+            {
+                const bool last = &period == &periods[0] && block == period.blocks - 1 && i == 15;
+                const float x = n >= 48 ? 0.001f * (float) n : (last ? 1.0f : 0.0f);
+                buffer.setSample (0, i, x);
+                input.push_back (x);
+            }
+
+            if (!period.bypassed)
+            {
+                processor.processBlock (buffer, midi);
+                continue;
+            }
+
+            processor.processBlockBypassed (buffer, midi);
+            for (int i = 0; i < 16; ++i)
+            {
+                const int at = n - 16 + i;
+                const float expected = at < latency ? 0.0f : input[(size_t) (at - latency)];
+                EXPECT_EQ (buffer.getSample (0, i), expected) << "sample " << at;
+                EXPECT_EQ (buffer.getSample (1, i), expected) << "sample " << at;
+            }
+        }
+    }
+}

@@ -1,7 +1,11 @@
+#include "tests/TestSignals.h"
 #include "tests/host/HostedPlugin.h"
 #include "tests/window/TestDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 extern bool hostTestHasDisplay;
 
@@ -89,4 +93,58 @@ TEST (Vst3Editor, TheNextEditorOpensAtTheSizeTheHostLeftTheLastOneAt)
     ASSERT_NE (reopened.editor, nullptr);
     EXPECT_EQ (reopened.editor->getWidth(), 1035);
     EXPECT_EQ (reopened.editor->getHeight(), 894);
+}
+
+TEST (Vst3Editor, OpensAndClosesCleanlyWhileAudioRunsAndItsTimerTicks)
+{
+    if (!hostTestHasDisplay)
+        GTEST_SKIP() << "DRAVOK_TEST_DISPLAY is not set";
+
+    HostedPlugin plugin;
+    constexpr int block = 512;
+    plugin->prepareToPlay (48000.0, block);
+
+    // the host's audio thread: a bass tone in real-time blocks, for as long as the test runs
+    std::atomic<bool> stop{ false };
+    std::atomic<float> outputPeak{ 0.0f };
+    std::thread audio (
+        [&]
+        {
+            const int channels = std::max (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+            juce::AudioBuffer<float> buffer (channels, block);
+            juce::MidiBuffer midi;
+            const auto tone = testsignals::sine (55.0, 48000.0, 48000, 0.5f);
+            size_t pos = 0;
+            while (!stop)
+            {
+                buffer.clear();
+                for (int i = 0; i < block; ++i, pos = (pos + 1) % tone.size())
+                    buffer.setSample (0, i, tone[pos]);
+                plugin->processBlock (buffer, midi);
+                outputPeak = std::max (outputPeak.load(), buffer.getMagnitude (0, block));
+                juce::Thread::sleep (10);
+            }
+        });
+
+    {
+        HostWindow first (plugin->createEditorIfNeeded());
+        ASSERT_NE (first.editor, nullptr);
+    }
+    const auto windowsBefore = testdisplay::countWindowsOfThisProcess();
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        HostWindow shown (plugin->createEditorIfNeeded());
+        ASSERT_NE (shown.editor, nullptr);
+        // some 20 ticks of the view's timer reading the meters the audio thread writes
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (700);
+        EXPECT_TRUE (shown.editor->isShowing());
+    }
+    stop = true;
+    audio.join();
+
+    EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    EXPECT_EQ (testdisplay::countWindowsOfThisProcess(), windowsBefore);
+    EXPECT_GT (outputPeak.load(), 0.01f);
+    plugin->releaseResources();
 }

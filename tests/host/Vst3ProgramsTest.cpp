@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -31,6 +34,22 @@ juce::AudioProcessorParameter& parameterNamed (juce::AudioPluginInstance& plugin
         if (parameter->getName (100) == name)
             return *parameter;
     throw std::runtime_error (std::string ("no parameter ") + name);
+}
+
+/** Runs work on a thread of its own while this, the message thread, keeps dispatching (the hosted module's
+    state calls lock the message manager). */
+void onAnotherThread (std::function<void()> work)
+{
+    std::atomic<bool> done{ false };
+    std::thread thread (
+        [&]
+        {
+            work();
+            done = true;
+        });
+    while (!done)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    thread.join();
 }
 
 /** The output of a fresh run over a fixed bass-like input, both channels in turn. */
@@ -122,4 +141,72 @@ TEST (Vst3Programs, AStateSavedByTheHostRestoresTheSameParametersAndOutput)
         energy += (double) expected[i] * expected[i];
     }
     EXPECT_GT (energy, 1.0);
+}
+
+TEST (Vst3Programs, AfterAProgramChangeAndARestoreTheHostReadsTheRestoredValues)
+{
+    // the user's edits on top of "Big Grind", saved
+    HostedPlugin source;
+    source->setCurrentProgram (2);
+    parameterNamed (*source, "Grind").setValueNotifyingHost (0.3f);
+    parameterNamed (*source, "Amp Drive").setValueNotifyingHost (0.65f);
+    parameterNamed (*source, "Cab Sim").setValueNotifyingHost (1.0f);
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+
+    // Reopened, the host selects the saved program from a thread of its own (as Ardour does), which the module
+    // answers through its cache of changes to report, then restores the state and processes on its audio thread.
+    HostedPlugin restored;
+    restored->prepareToPlay (48000.0, 256);
+    onAnotherThread (
+        [&]
+        {
+            restored->setCurrentProgram (2);
+            juce::MemoryBlock flushed;
+            restored->getStateInformation (flushed);
+        });
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 3; ++block)
+    {
+        buffer.clear();
+        onAnotherThread ([&] { restored->processBlock (buffer, midi); });
+        for (const auto* name : parameterNames)
+            EXPECT_NEAR (parameterNamed (*restored, name).getValue(), parameterNamed (*source, name).getValue(),
+                         1.0e-6f)
+                << name << " after block " << block;
+    }
+    EXPECT_EQ (restored->getCurrentProgram(), 2);
+    restored->releaseResources();
+}
+
+TEST (Vst3Programs, ASwitchBetweenItsStepsReadsTheRestoredValue)
+{
+    HostedPlugin source;
+    parameterNamed (*source, "Cab Sim").setValueNotifyingHost (1.0f);
+    parameterNamed (*source, "Grind On").setValueNotifyingHost (1.0f);
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+
+    HostedPlugin restored;
+    restored->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    parameterNamed (*restored, "Cab Sim").setValueNotifyingHost (0.77f);
+    parameterNamed (*restored, "Grind On").setValueNotifyingHost (0.77f);
+    buffer.clear();
+    restored->processBlock (buffer, midi);
+
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    for (int block = 0; block < 2; ++block)
+    {
+        EXPECT_EQ (parameterNamed (*restored, "Cab Sim").getValue(), 1.0f) << "block " << block;
+        EXPECT_EQ (parameterNamed (*restored, "Grind On").getValue(), 1.0f) << "block " << block;
+        buffer.clear();
+        restored->processBlock (buffer, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+    restored->releaseResources();
 }

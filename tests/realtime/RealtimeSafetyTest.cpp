@@ -153,6 +153,9 @@ TEST (RealtimeSafety, ProcessBlockAllocatesNothingAndTakesNoLock)
             rig.feed.next();
 
             CallCounter counter;
+            // a host may reset on its audio thread, at a transport stop
+            if (block % 97 == 96)
+                rig.processor->reset();
             rig.processor->processBlock (rig.feed.buffer, rig.midi);
             allocations += counter.allocations();
             frees += counter.frees();
@@ -204,4 +207,60 @@ TEST (RealtimeSafety, TheSystemCallGuardCatchesACall)
         GTEST_SKIP() << "this kernel refuses seccomp filters";
     EXPECT_EQ (result, GuardResult::systemCall);
     EXPECT_EQ (runWithoutSystemCalls ([] {}), GuardResult::clean);
+}
+
+TEST (RealtimeSafety, TheRestoredValuesReachTheListenersWithoutALock)
+{
+    // what the plug-in wrapper is to the processor: a listener that records the reported values
+    struct Recorder : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (index >= 0 && index < numParameters)
+                reported[index] = value;
+            ++calls;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        float reported[numParameters]{};
+        int calls = 0;
+    };
+
+    Rig rig (setups[0]);
+    auto& processor = *rig.processor;
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (0.3f);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (0.9f);
+
+    Recorder recorder;
+    processor.addListener (&recorder);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    recorder.calls = 0;
+
+    rig.feed.next();
+    {
+        CallCounter counter;
+        processor.processBlock (rig.feed.buffer, rig.midi);
+        EXPECT_EQ (counter.allocations(), 0);
+        EXPECT_EQ (counter.locks(), 0);
+    }
+
+    // once, with every parameter's restored value
+    EXPECT_EQ (recorder.calls, processor.getParameters().size());
+    for (auto* parameter : processor.getParameters())
+        EXPECT_EQ (recorder.reported[parameter->getParameterIndex()], parameter->getValue());
+    EXPECT_NEAR (recorder.reported[0], 0.3f, 1.0e-6f);
+    rig.feed.next();
+    processor.processBlock (rig.feed.buffer, rig.midi);
+    EXPECT_EQ (recorder.calls, processor.getParameters().size());
+
+    // a removed listener hears nothing more
+    processor.removeListener (&recorder);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    rig.feed.next();
+    processor.processBlock (rig.feed.buffer, rig.midi);
+    EXPECT_EQ (recorder.calls, processor.getParameters().size());
 }

@@ -22,6 +22,15 @@ struct ScopedTheme
     bool previous;
 };
 
+/** The slider's value box: its child label. */
+inline juce::Label* valueBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
 /** True when the two colours differ by at most tolerance in every channel. */
 inline bool close (juce::Colour a, juce::Colour b, int tolerance)
 {
@@ -54,6 +63,17 @@ inline juce::Image renderOver (juce::Component& c, juce::Colour background)
     g.fillAll (background);
     c.paintEntireComponent (g, true);
     return image;
+}
+
+/** The bounds of the pixels that differ from the background by more than the tolerance in some channel. */
+inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Colour background, int tolerance)
+{
+    juce::Rectangle<int> r;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (!close (image.getPixelAt (x, y), background, tolerance))
+                r = r.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : r.getUnion ({ x, y, 1, 1 });
+    return r;
 }
 
 /** True when the two images have the same size and the same pixels. */

@@ -398,16 +398,7 @@ TEST_F (AmpKnobFixture, PointerIsIvoryInkAtTheValuesAngle)
 } // namespace
 
 //==============================================================================
-namespace
-{
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-    return nullptr;
-}
-} // namespace
+using drawtest::valueBoxOf;
 
 // The slider makes its value box anew on every look-and-feel change (the audio panel switches the process default);
 // the new box must still print in ink and keep the view's text colour.
@@ -443,4 +434,25 @@ TEST (KnobValueBox, SurvivesALookAndFeelChangeOnABuiltView)
         }
         EXPECT_EQ (valueBoxOf (view.driveKnob.slider)->getText(), driveText);
     }
+
+    // And it prints as ink: the faceplate's texture (here plain red) shows through its glyphs.
+    juce::Image layer (juce::Image::ARGB, 8, 8, true);
+    layer.clear (layer.getBounds(), juce::Colour (0xffff0000));
+    view.lookAndFeel.printLayer = &layer;
+    view.lookAndFeel.printOwner = &view;
+    view.lookAndFeel.printArea = view.getLocalBounds().toFloat();
+    auto* box = valueBoxOf (view.driveKnob.slider);
+    juce::Image image (juce::Image::ARGB, box->getWidth(), box->getHeight(), true);
+    {
+        juce::Graphics g (image);
+        view.lookAndFeel.drawLabel (g, *box);
+    }
+    int red = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            red += p.getAlpha() > 100 && p.getRed() > p.getGreen() + 100 ? 1 : 0;
+        }
+    EXPECT_GT (red, 20);
 }

@@ -1,23 +1,12 @@
 #include "platform/ShellOpen.h"
-#include "tests/engine/PresetTestSupport.h"
-#include "ui/Settings.h"
+#include "tests/ui/SettingsTestSupport.h"
 #include "ui/WebAddresses.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** Temporary application-data folders and a dark process flag for each test; the flag is dark again after it. */
-class SettingsFile : public ::testing::Test
-{
-protected:
-    void SetUp() override { lightMode = false; }
-    void TearDown() override { lightMode = false; }
-
-    juce::File settingsFile() const { return folders.user.getChildFile ("Quenmire/Dravok/settings.xml"); }
-
-    TemporaryAppData folders;
-};
+using SettingsFile = SettingsTest;
 
 juce::String bytesOf (const juce::File& file)
 {

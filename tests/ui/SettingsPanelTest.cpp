@@ -1,9 +1,8 @@
 #include "engine/KeldorBassProcessor.h"
 #include "platform/ShellOpen.h"
-#include "tests/engine/PresetTestSupport.h"
+#include "tests/ui/SettingsTestSupport.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
-#include "ui/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +10,9 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-class SettingsCard : public ::testing::Test
+class SettingsCard : public SettingsTest
 {
 protected:
-    void SetUp() override { lightMode = false; }
-    void TearDown() override { lightMode = false; }
-
-    TemporaryAppData folders;
     KeldorBassProcessor processor;
 };
 

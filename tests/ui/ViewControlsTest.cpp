@@ -1,4 +1,5 @@
 #include "engine/KeldorBassProcessor.h"
+#include "tests/ui/DrawingTestHelpers.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
 #include "ui/PropertyIds.h"
@@ -20,24 +21,7 @@ int expectedWearSeed (const char* text)
     return (int) ((h & 0x7fffffffu) % 100000u) + 1;
 }
 
-struct ScopedLightMode
-{
-    explicit ScopedLightMode (bool light)
-        : previous (lightMode)
-    {
-        lightMode = light;
-    }
-    ~ScopedLightMode() { lightMode = previous; }
-    bool previous;
-};
-
-juce::Label* valueBoxOf (juce::Slider& slider)
-{
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-    return nullptr;
-}
+using drawtest::valueBoxOf;
 
 void setPlain (KeldorBassProcessor& processor, const char* id, float plain)
 {
@@ -211,7 +195,7 @@ TEST (ViewControls, ColourPairsChosenFromTheSchemeAtConstruction)
 
     for (const bool light : { true, false })
     {
-        ScopedLightMode scheme (light);
+        drawtest::ScopedTheme scheme (light);
         KeldorBassProcessor processor;
         KeldorBassView v (processor);
         for (const auto& c : cases)

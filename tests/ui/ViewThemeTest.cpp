@@ -1,9 +1,8 @@
 #include "engine/KeldorBassProcessor.h"
-#include "tests/engine/PresetTestSupport.h"
+#include "tests/ui/SettingsTestSupport.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
 #include "ui/PropertyIds.h"
-#include "ui/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +11,9 @@
 
 namespace
 {
-/** Temporary application-data folders and a dark process flag for each test. */
-class ViewTheme : public ::testing::Test
+class ViewTheme : public SettingsTest
 {
 protected:
-    void SetUp() override { lightMode = false; }
-    void TearDown() override { lightMode = false; }
-
-    juce::File settingsFile() const { return folders.user.getChildFile ("Quenmire/Dravok/settings.xml"); }
-
-    TemporaryAppData folders;
     KeldorBassProcessor processor;
 };
 

@@ -1,8 +1,11 @@
 #include "tests/window/TestDisplay.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -58,6 +61,26 @@ Display* inputConnection()
     static Display* display = XOpenDisplay (nullptr);
     return display;
 }
+
+bool pressKeyCode (Display* display, unsigned long keysym)
+{
+    const auto code = XKeysymToKeycode (display, (KeySym) keysym);
+    if (code == 0)
+        return false;
+
+    // The key's second level holds the keysym when the layout puts it under Shift.
+    const bool shifted = XkbKeycodeToKeysym (display, code, 0, 0) != (KeySym) keysym &&
+                         XkbKeycodeToKeysym (display, code, 0, 1) == (KeySym) keysym;
+    const auto shift = XKeysymToKeycode (display, XK_Shift_L);
+    if (shifted)
+        XTestFakeKeyEvent (display, shift, True, 0);
+    XTestFakeKeyEvent (display, code, True, 0);
+    XTestFakeKeyEvent (display, code, False, 0);
+    if (shifted)
+        XTestFakeKeyEvent (display, shift, False, 0);
+    XSync (display, False);
+    return true;
+}
 } // namespace
 
 namespace testdisplay
@@ -94,6 +117,35 @@ bool pressLeftButton (bool down)
     if (display == nullptr || XTestFakeButtonEvent (display, 1, down ? True : False, 0) == 0)
         return false;
     XSync (display, False);
+    return true;
+}
+
+bool focusWindow (void* nativeWindowHandle)
+{
+    auto* display = inputConnection();
+    if (display == nullptr || nativeWindowHandle == nullptr)
+        return false;
+    XSetInputFocus (display, (Window) (uintptr_t) nativeWindowHandle, RevertToParent, CurrentTime);
+    XSync (display, False);
+    return true;
+}
+
+bool pressKey (unsigned long keysym)
+{
+    auto* display = inputConnection();
+    return display != nullptr && pressKeyCode (display, keysym);
+}
+
+bool typeText (const char* text)
+{
+    auto* display = inputConnection();
+    if (display == nullptr)
+        return false;
+
+    // Printable ASCII characters are their own keysyms.
+    for (const char* c = text; *c != 0; ++c)
+        if (!pressKeyCode (display, (unsigned long) (unsigned char) *c))
+            return false;
     return true;
 }
 

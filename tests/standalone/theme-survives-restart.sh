@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Chooses the light theme on the settings card of the standalone program through the real pointer, checks the
+# settings file it wrote, then starts the program again and checks that it opens in the light theme.
+set -euo pipefail
+
+program="${1:?usage: theme-survives-restart.sh PATH_TO_DRAVOK}"
+export DISPLAY="${DRAVOK_TEST_DISPLAY:?the test runner provides DRAVOK_TEST_DISPLAY}"
+# Its settings files land in a throw-away home, never the user's.
+export HOME="$(mktemp -d)"
+pid=""
+stop() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        pid=""
+    fi
+}
+trap 'stop; rm -rf "$HOME"' EXIT
+settings="$HOME/.config/Quenmire/Dravok/settings.xml"
+
+fail() {
+    echo "$*" >&2
+    [ -f "$HOME/out.log" ] && cat "$HOME/out.log" >&2
+    exit 1
+}
+
+# Starts the program and sets ox, oy to the screen position of the view's top-left corner.
+start() {
+    "$program" >"$HOME/out.log" 2>&1 &
+    pid=$!
+    local id=""
+    for _ in $(seq 100); do
+        id="$(xdotool search --pid "$pid" --name '^Dravok$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$id" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "Dravok exited before opening a window"
+        sleep 0.2
+    done
+    [ -n "$id" ] || fail "no Dravok window appeared within 20 s"
+    sleep 1.5 # map, lay out, paint
+
+    local x y w h border
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    x=$X y=$Y w=$WIDTH h=$HEIGHT
+    # The editor opens at 100 %: 690 x 596 at the bottom of the window, inside an even border.
+    [ $((w - 690)) -ge 0 ] || fail "window of ${w} x ${h} is narrower than the editor"
+    border=$(((w - 690) / 2))
+    ox=$((x + border))
+    oy=$((y + h - border - 596))
+}
+
+# Luminance (0..1) of the screen at a point of the view.
+luminance() {
+    import -window root "$HOME/screen.png"
+    convert "$HOME/screen.png" -crop "1x1+$((ox + $1))+$((oy + $2))" -format '%[fx:luminance]' info:
+}
+
+is_light() { awk -v l="$1" 'BEGIN { exit !(l > 0.5) }'; }
+
+click() {
+    xdotool mousemove "$((ox + $1))" "$((oy + $2))" click 1
+    sleep 0.5
+}
+
+start
+# The backdrop beside the faceplate, left of the tuner area.
+before="$(luminance 40 300)"
+is_light "$before" && fail "a new home should start dark (luminance $before)"
+[ ! -e "$settings" ] || fail "the settings file was written before any choice"
+
+click 468 96  # the settings button
+click 312 219 # "Light" on the card
+printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<DravokSettings lightMode="1"/>\r\n' >"$HOME/expected.xml"
+cmp -s "$settings" "$HOME/expected.xml" || fail "settings file: $(od -c "$settings" 2>&1 | head -n 8)"
+click 481 440 # "Close"
+after="$(luminance 40 300)"
+is_light "$after" || fail "the window did not switch to the light theme (luminance $after)"
+stop
+
+start
+again="$(luminance 40 300)"
+is_light "$again" || fail "after a restart the window is not light (luminance $again)"
+cmp -s "$settings" "$HOME/expected.xml" || fail "the restart changed the settings file"
+echo "the light theme survived a restart"

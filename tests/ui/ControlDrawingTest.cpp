@@ -1,0 +1,506 @@
+#include "engine/KeldorBassProcessor.h"
+#include "tests/ui/DrawingTestHelpers.h"
+#include "tests/ui/UiTestHelpers.h"
+#include "ui/ControlGeometry.h"
+#include "ui/KeldorBassView.h"
+#include "ui/KeldorLookAndFeel.h"
+#include "ui/SettingsPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using juce::Colour;
+
+TEST (ControlGeometry, ToggleSwitchSitsInTheRightHandColumn)
+{
+    struct Case
+    {
+        float w, h;
+        bool on;
+        juce::Rectangle<float> track, thumb, text;
+    };
+    const Case cases[] = {
+        { 96, 22, false, { 67, 3.5f, 28, 15 }, { 69.5f, 6, 10, 10 }, { 0, 0, 60, 22 } },
+        { 96, 22, true, { 67, 3.5f, 28, 15 }, { 82.5f, 6, 10, 10 }, { 0, 0, 60, 22 } },
+        // Narrower than the column: centred in the whole width, no room for text.
+        { 20, 15, true, { -4, 0, 28, 15 }, { 11.5f, 2.5f, 10, 10 }, { 0, 0, 0, 15 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto parts = ControlGeometry::toggleSwitch (c.w, c.h, c.on);
+        EXPECT_EQ (parts.track, c.track) << c.w;
+        EXPECT_EQ (parts.thumb, c.thumb) << c.w;
+        EXPECT_EQ (parts.text, c.text) << c.w;
+    }
+}
+
+TEST (ControlGeometry, TooltipOpensAwayFromTheNearerEdgesAndStaysInside)
+{
+    const juce::Rectangle<int> area (0, 0, 800, 600);
+    struct Case
+    {
+        const char* name;
+        juce::Point<int> pointer;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        { "top left: right of and below the pointer", { 100, 100 }, { 124, 106, 120, 40 } },
+        { "top right: to the left", { 700, 100 }, { 568, 106, 120, 40 } },
+        { "bottom left: above", { 100, 500 }, { 124, 454, 120, 40 } },
+        { "bottom right: left and above", { 700, 500 }, { 568, 454, 120, 40 } },
+        { "at the right edge, top: kept inside", { 790, 2 }, { 658, 8, 120, 40 } },
+        { "near the left edge, bottom: pushed up to fit", { 5, 598 }, { 29, 552, 120, 40 } },
+        { "in the very corner", { 0, 0 }, { 24, 6, 120, 40 } },
+        { "wider than the room left of the pointer: kept inside", { 700, 300 }, { 0, 306, 700, 40 } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto w = c.expected.getWidth(), h = c.expected.getHeight();
+        const auto r = ControlGeometry::tooltipBounds (c.pointer, area, w, h);
+        EXPECT_EQ (r, c.expected) << c.name;
+        EXPECT_TRUE (area.contains (r)) << c.name;
+    }
+}
+
+TEST (ControlGeometry, NarrowPopupItemLosesTextThenArrowThenTick)
+{
+    struct Case
+    {
+        int width;
+        bool subMenu;
+        int tick, arrow, text;
+    };
+    const Case cases[] = {
+        { 200, true, 16, 12, 152 }, // 8 + 16 + 6, then 12 at the right, the rest minus 6
+        { 200, false, 16, 0, 164 }, { 48, true, 16, 12, 0 }, { 44, true, 16, 12, 0 }, { 36, true, 16, 6, 0 },
+        { 30, true, 16, 0, 0 },     { 20, true, 12, 0, 0 },  { 8, true, 0, 0, 0 },    { 0, true, 0, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto columns = ControlGeometry::popupColumns ({ 10, 5, c.width, 24 }, c.subMenu);
+        EXPECT_EQ (columns.tick.getWidth(), c.tick) << c.width;
+        EXPECT_EQ (columns.arrow.getWidth(), c.arrow) << c.width;
+        EXPECT_EQ (columns.text.getWidth(), c.text) << c.width;
+        EXPECT_EQ (columns.text.getY(), 5);
+        EXPECT_EQ (columns.text.getHeight(), 24);
+    }
+    const auto wide = ControlGeometry::popupColumns ({ 10, 5, 200, 24 }, true);
+    EXPECT_EQ (wide.tick.getX(), 18);
+    EXPECT_EQ (wide.text.getX(), 40);
+    EXPECT_EQ (wide.arrow.getRight(), 210);
+}
+
+TEST (ControlGeometry, LevelBarIsTheFourthRootOfTheLevel)
+{
+    struct Case
+    {
+        float level, length;
+    };
+    const Case cases[] = { { 0.0f, 0.0f }, { 0.0625f, 100.0f }, { 1.0f, 200.0f }, { 4.0f, 200.0f }, { -1.0f, 0.0f } };
+    for (const auto& c : cases)
+        EXPECT_NEAR (ControlGeometry::levelBarLength (200.0f, c.level), c.length, 1e-3f) << c.level;
+}
+
+//==============================================================================
+// A parent with the look-and-feel for plain JUCE controls built in a test.
+struct ControlFixture : public ::testing::Test
+{
+    ControlFixture()
+    {
+        parent.setLookAndFeel (&laf);
+        parent.setBounds (0, 0, 400, 200);
+    }
+    ~ControlFixture() override { parent.setLookAndFeel (nullptr); }
+
+    juce::Image paintWith (int w, int h, const std::function<void (juce::Graphics&)>& draw,
+                           Colour background = Colour (0x00000000))
+    {
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (image);
+        g.fillAll (background);
+        draw (g);
+        return image;
+    }
+
+    KeldorLookAndFeel laf;
+    juce::Component parent;
+};
+
+TEST_F (ControlFixture, ModifiedPresetBoxSlantsItsTextAndAddsAStar)
+{
+    juce::ComboBox box;
+    parent.addAndMakeVisible (box);
+    box.setBounds (0, 0, 160, 30);
+    box.addItem ("I", 1);
+    box.setSelectedId (1, juce::dontSendNotification);
+    box.setColour (juce::ComboBox::textColourId, Colour (0xffffffff));
+    juce::Label* label = nullptr;
+    for (auto* child : box.getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (child))
+            label = l;
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (24, 0, 112, 30));
+    EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
+    EXPECT_FLOAT_EQ (label->getFont().getHeight(), 14.5f);
+    EXPECT_TRUE (label->getFont().isBold());
+
+    const Colour black (0xff000000);
+    const auto draw = [&]
+    {
+        return paintWith (
+            112, 30, [&] (juce::Graphics& g) { laf.drawLabel (g, *label); }, black);
+    };
+    // Leftmost ink of a band of rows, and whether any ink lies right of x.
+    const auto leftmost = [] (const juce::Image& image, int y0, int y1)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = y0; y < y1; ++y)
+                if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                    return x;
+        return -1;
+    };
+
+    const auto plain = draw();
+    const auto plainBounds = drawtest::inkBounds (plain, black, 24);
+    ASSERT_FALSE (plainBounds.isEmpty());
+    const int top = plainBounds.getY(), bottom = plainBounds.getBottom();
+    EXPECT_NEAR (leftmost (plain, top, top + 2), leftmost (plain, bottom - 2, bottom), 0);
+
+    box.getProperties().set ("modified", true);
+    const auto modified = draw();
+    const auto modifiedBounds = drawtest::inkBounds (modified, black, 24);
+    // The I leans right by a fifth of its height; the star stands right of it and a little higher.
+    EXPECT_GE (leftmost (modified, top, top + 2) - leftmost (modified, bottom - 2, bottom), 1);
+    EXPECT_GT (modifiedBounds.getWidth(), plainBounds.getWidth() + 4);
+    EXPECT_LT (modifiedBounds.getY(), plainBounds.getY());
+    // Centred as a whole, baseline unchanged.
+    EXPECT_NEAR (modifiedBounds.getCentreX(), 56, 1);
+    EXPECT_NEAR (modifiedBounds.getBottom(), plainBounds.getBottom(), 1);
+
+    // While the text is being edited the label draws as any other.
+    box.setEditableText (true);
+    label->showEditor();
+    ASSERT_TRUE (label->isBeingEdited());
+    const auto editedModified = draw();
+    box.getProperties().set ("modified", false);
+    EXPECT_TRUE (drawtest::samePixels (editedModified, draw()));
+    label->hideEditor (true);
+}
+
+TEST_F (ControlFixture, InkLabelPrintsWithoutFaceAndAtHalfAlphaWhenDisabled)
+{
+    juce::Label label ("caption", "HHHH");
+    parent.addAndMakeVisible (label);
+    label.setBounds (0, 0, 100, 30);
+    label.setFont (KeldorLookAndFeel::makeBoldFont (20.0f));
+    label.setColour (juce::Label::textColourId, Colour (0xffffffff));
+    label.setColour (juce::Label::backgroundColourId, Colour (0xffff0000));
+    label.setColour (juce::Label::outlineColourId, Colour (0xffff0000));
+    label.getProperties().set ("ink", true);
+
+    const auto brightest = [&]
+    {
+        const auto image = paintWith (100, 30, [&] (juce::Graphics& g) { laf.drawLabel (g, label); });
+        int most = 0, red = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                most = juce::jmax (most, (int) p.getAlpha());
+                red += p.getRed() > 200 && p.getGreen() < 50 ? 1 : 0;
+            }
+        EXPECT_EQ (red, 0) << "no background, no outline";
+        return most;
+    };
+    EXPECT_EQ (brightest(), 255);
+    label.setEnabled (false);
+    EXPECT_NEAR (brightest(), 128, 2);
+
+    // Without "ink", or while being edited, the label draws its face.
+    const auto face = [&] { return paintWith (100, 30, [&] (juce::Graphics& g) { laf.drawLabel (g, label); }); };
+    label.setEnabled (true);
+    label.setEditable (true);
+    label.showEditor();
+    ASSERT_TRUE (label.isBeingEdited());
+    EXPECT_EQ (face().getPixelAt (2, 15), Colour (0xffff0000));
+    label.hideEditor (true);
+    label.getProperties().remove ("ink");
+    EXPECT_EQ (face().getPixelAt (2, 15), Colour (0xffff0000));
+}
+
+TEST_F (ControlFixture, TextButtonFaces)
+{
+    drawtest::ScopedTheme theme (true);
+    KeldorBassProcessor processor;
+    KeldorBassView view (processor);
+    SettingsPanel panel (false);
+    juce::Component inner;
+    panel.addAndMakeVisible (inner);
+    panel.setLookAndFeel (&laf);
+
+    juce::TextButton outside ("OK"), inPanel ("Close"), nested ("Done");
+    parent.addAndMakeVisible (outside);
+    panel.addAndMakeVisible (inPanel);
+    inner.addAndMakeVisible (nested);
+    juce::TextButton& inView = view.bypassButton;
+
+    const Colour amber (0xffd4820a);
+    for (auto* b : { &outside, &inPanel, &nested, &inView })
+    {
+        b->setBounds (0, 0, 60, 28);
+        b->setColour (juce::TextButton::buttonOnColourId, amber);
+    }
+
+    struct Case
+    {
+        const char* name;
+        juce::TextButton* button;
+        bool light, on, highlighted;
+        juce::uint32 fill, outline;
+    };
+    const Case cases[] = {
+        { "outside, light theme: dark face", &outside, true, false, false, 0xff1c1d21, 0xff303237 },
+        { "outside, highlighted", &outside, true, false, true, 0xff1c1d21, 0xff4a4c53 },
+        { "in the view, light", &inView, true, false, false, 0xfffbfaf7, 0xff9e988e },
+        { "in the view, light, highlighted", &inView, true, false, true, 0xfffbfaf7, 0xff6c665d },
+        { "in the view, dark", &inView, false, false, false, 0xff1c1d21, 0xff303237 },
+        { "in a settings panel, light", &inPanel, true, false, false, 0xfffbfaf7, 0xff9e988e },
+        { "nested in a settings panel, light", &nested, true, false, false, 0xfffbfaf7, 0xff9e988e },
+        { "in the view, on, light", &inView, true, true, false, 0x29d4820a, 0xffd4820a },
+        { "outside, on, light", &outside, true, true, false, 0x38d4820a, 0xffd4820a },
+        { "in the view, on, dark", &inView, false, true, true, 0x38d4820a, 0xffd4820a },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        lightMode = c.light;
+        c.button->setToggleState (c.on, juce::dontSendNotification);
+        const auto draw = [&] (bool down)
+        {
+            return paintWith (
+                60, 28, [&] (juce::Graphics& g) { laf.drawButtonBackground (g, *c.button, {}, c.highlighted, down); });
+        };
+        const auto image = draw (false);
+        EXPECT_TRUE (drawtest::close (image.getPixelAt (30, 14), Colour (c.fill), 4))
+            << image.getPixelAt (30, 14).toString();
+        EXPECT_TRUE (drawtest::close (image.getPixelAt (30, 0), Colour (c.outline), 2))
+            << image.getPixelAt (30, 0).toString();
+        EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "rounded corner";
+
+        const auto pressed = draw (true).getPixelAt (30, 14);
+        EXPECT_LT (pressed.getBrightness(), image.getPixelAt (30, 14).getBrightness() + 0.001f);
+        EXPECT_GT (pressed.getAlpha(), image.getPixelAt (30, 14).getAlpha() - 1);
+    }
+    panel.setLookAndFeel (nullptr);
+}
+
+TEST_F (ControlFixture, ToggleSwitchTrackThumbAndText)
+{
+    juce::ToggleButton toggle ("MUTE");
+    parent.addAndMakeVisible (toggle);
+    toggle.setBounds (0, 0, 96, 22);
+    toggle.setColour (juce::ToggleButton::tickColourId, Colour (0xff4fd18b));
+
+    struct Case
+    {
+        bool on, highlighted;
+        juce::uint32 atOffThumb, atOnThumb;
+    };
+    // Off thumb centre (74.5, 11), on thumb centre (87.5, 11); where the thumb is not, the track shows.
+    const Case cases[] = {
+        { false, false, 0xffa6a9b0, 0xff24262b },
+        { true, false, 0xff4fd18b, 0xffffffff },
+    };
+    for (const auto& c : cases)
+    {
+        toggle.setToggleState (c.on, juce::dontSendNotification);
+        const auto image =
+            paintWith (96, 22, [&] (juce::Graphics& g) { laf.drawToggleButton (g, toggle, c.highlighted, false); });
+        EXPECT_TRUE (drawtest::close (image.getPixelAt (74, 10), Colour (c.atOffThumb), 3))
+            << image.getPixelAt (74, 10).toString();
+        EXPECT_TRUE (drawtest::close (image.getPixelAt (87, 10), Colour (c.atOnThumb), 3))
+            << image.getPixelAt (87, 10).toString();
+
+        // The text ends 6 left of the switch column, right-aligned, grey in both themes.
+        const auto text = drawtest::inkBounds (image.getClippedImage ({ 0, 0, 66, 22 }), Colour (0x00000000), 24);
+        EXPECT_GT (text.getWidth(), 20);
+        EXPECT_LE (text.getRight(), 60);
+        EXPECT_GE (text.getRight(), 57);
+    }
+
+    // Under the mouse the track is lifted a little.
+    toggle.setToggleState (false, juce::dontSendNotification);
+    const auto lit = paintWith (96, 22, [&] (juce::Graphics& g) { laf.drawToggleButton (g, toggle, true, false); });
+    EXPECT_GT (lit.getPixelAt (90, 11).getBrightness(), Colour (0xff24262b).getBrightness() + 0.01f);
+}
+
+TEST_F (ControlFixture, ComboBoxFaceAndArrowInBothThemes)
+{
+    juce::ComboBox box;
+    parent.addAndMakeVisible (box);
+    box.setBounds (0, 0, 160, 30);
+    for (const bool light : { true, false })
+    {
+        drawtest::ScopedTheme theme (light);
+        const auto image =
+            paintWith (160, 30, [&] (juce::Graphics& g) { laf.drawComboBox (g, 160, 30, false, 0, 0, 0, 0, box); });
+        EXPECT_EQ (image.getPixelAt (60, 15), Colour (light ? 0xfffbfaf7 : 0xff1c1d21));
+        EXPECT_EQ (image.getPixelAt (60, 0), Colour (light ? 0xff9e988e : 0xff303237));
+        EXPECT_TRUE (drawtest::close (image.getPixelAt (144, 14), Colour (0xff8a8d95), 2)) << "arrow";
+        EXPECT_EQ (image.getPixelAt (144, 19), Colour (light ? 0xfffbfaf7 : 0xff1c1d21)) << "below the arrow";
+    }
+}
+
+TEST_F (ControlFixture, PopupMenuStaysDarkAndMarksItsItems)
+{
+    drawtest::ScopedTheme theme (true);
+    const auto background = paintWith (100, 60, [&] (juce::Graphics& g) { laf.drawPopupMenuBackground (g, 100, 60); });
+    EXPECT_EQ (background.getPixelAt (50, 30), Colour (0xff17181b)) << "opaque, dark in the light theme";
+    EXPECT_EQ (background.getPixelAt (50, 0), Colour (0xff303237));
+
+    const juce::Rectangle<int> area (0, 0, 200, 26);
+    const auto item = [&] (bool separator, bool active, bool highlighted, bool ticked, bool subMenu)
+    {
+        return paintWith (200, 26,
+                          [&] (juce::Graphics& g) {
+                              laf.drawPopupMenuItem (g, area, separator, active, highlighted, ticked, subMenu,
+                                                     "Default", {}, nullptr, nullptr);
+                          });
+    };
+
+    EXPECT_EQ (item (false, true, true, false, false).getPixelAt (100, 2), Colour (0xff2a2d33));
+    EXPECT_EQ (item (false, false, true, false, false).getPixelAt (100, 2).getAlpha(), 0) << "inactive: never lit";
+
+    // The tick in its column (centre x 2 + 8 + 8 = 18), the chevron at the right (centre x 2 + 196 - 6 = 192).
+    const auto ticked = item (false, true, false, true, true);
+    EXPECT_TRUE (drawtest::colourNear (ticked, { 16.9f, 16.0f }, Colour (0xfff1efe9), 30));
+    EXPECT_TRUE (drawtest::colourNear (ticked, { 194.0f, 13.0f }, Colour (0xfff1efe9), 30));
+    EXPECT_EQ (item (false, true, false, false, false).getPixelAt (17, 16).getAlpha(), 0);
+
+    // Inactive text at half alpha.
+    const auto textAlpha = [] (const juce::Image& image)
+    {
+        int most = 0;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 30; x < 150; ++x)
+                most = juce::jmax (most, (int) image.getPixelAt (x, y).getAlpha());
+        return most;
+    };
+    EXPECT_EQ (textAlpha (item (false, true, false, false, false)), 255);
+    EXPECT_NEAR (textAlpha (item (false, false, false, false, false)), 128, 2);
+
+    const auto separator = item (true, true, false, false, false);
+    EXPECT_TRUE (drawtest::close (separator.getPixelAt (100, 13), Colour (0xfff1efe9).withAlpha (0.18f), 6));
+    EXPECT_EQ (separator.getPixelAt (100, 12).getAlpha(), 0);
+    EXPECT_EQ (separator.getPixelAt (4, 13).getAlpha(), 0);
+}
+
+TEST_F (ControlFixture, TooltipIsLaidOutAndDrawnDark)
+{
+    drawtest::ScopedTheme theme (true);
+    const auto bounds = laf.getTooltipBounds ("Tuner", { 700, 500 }, { 0, 0, 800, 600 });
+    // Medium 13.5 text: a short word is some 30 to 40 wide and one line high, plus the margins.
+    EXPECT_GT (bounds.getWidth(), 35);
+    EXPECT_LT (bounds.getWidth(), 75);
+    EXPECT_GT (bounds.getHeight(), 24);
+    EXPECT_LT (bounds.getHeight(), 34);
+    EXPECT_EQ (bounds.getRight(), 700 - 12);
+    EXPECT_EQ (bounds.getBottom(), 500 - 6);
+
+    const juce::String longTip ("Opens the settings: theme, manual and, in the standalone program, the audio device "
+                                "and its input; a long tip wraps at 340");
+    EXPECT_LE (laf.getTooltipBounds (longTip, { 10, 10 }, { 0, 0, 800, 600 }).getWidth(), 360);
+
+    const auto image =
+        paintWith (bounds.getWidth(), bounds.getHeight(),
+                   [&] (juce::Graphics& g) { laf.drawTooltip (g, "Tuner", bounds.getWidth(), bounds.getHeight()); });
+    EXPECT_TRUE (drawtest::close (image.getPixelAt (4, bounds.getHeight() / 2), Colour (0xf0141518), 2));
+    EXPECT_TRUE (drawtest::close (image.getPixelAt (bounds.getWidth() / 2, 0), Colour (0xff34363c), 16));
+    const auto text = drawtest::inkBounds (
+        image.getClippedImage ({ 2, 2, bounds.getWidth() - 4, bounds.getHeight() - 4 }), Colour (0xf0141518), 24);
+    EXPECT_GE (text.getX() + 2, 10);
+    EXPECT_GT (text.getWidth(), 20);
+}
+
+TEST_F (ControlFixture, CornerResizerStrokesFollowThemeAndMouse)
+{
+    struct Case
+    {
+        bool light, over;
+        juce::uint32 colour;
+        float alpha;
+    };
+    const Case cases[] = {
+        { false, false, 0xff8a8d95, 0.55f },
+        { false, true, 0xfff1efe9, 0.75f },
+        { true, false, 0xff4f4b45, 0.55f },
+        { true, true, 0xff1a1917, 0.75f },
+    };
+    for (const auto& c : cases)
+    {
+        drawtest::ScopedTheme theme (c.light);
+        const auto image =
+            paintWith (24, 24, [&] (juce::Graphics& g) { laf.drawCornerResizer (g, 24, 24, c.over, false); });
+        // On the diagonal 12.5 and 18 from the corner: (15.16, 15.16) and (11.27, 11.27).
+        for (const float at : { 15.16f, 11.27f })
+        {
+            const auto p = drawtest::pixel (image, { at, at });
+            EXPECT_NEAR (p.getAlpha(), c.alpha * 255.0f, 40.0f) << at;
+            EXPECT_TRUE (drawtest::close (p.withAlpha ((juce::uint8) 255), Colour (c.colour), 3)) << p.toString();
+        }
+        EXPECT_EQ (image.getPixelAt (20, 20).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (4, 4).getAlpha(), 0);
+    }
+}
+
+TEST_F (ControlFixture, DeviceLevelBarHalfFullAtMinus24Decibels)
+{
+    struct Case
+    {
+        bool light;
+        float level;
+        int barEnd; // 0: no bar
+    };
+    const Case cases[] = { { false, 0.0f, 0 }, { false, 0.0625f, 100 }, { true, 0.0625f, 100 }, { false, 1.0f, 200 } };
+    for (const auto& c : cases)
+    {
+        drawtest::ScopedTheme theme (c.light);
+        const Colour colour (c.light ? 0xff1a1917 : 0xffffffff);
+        const auto image = paintWith (200, 12, [&] (juce::Graphics& g) { laf.drawLevelMeter (g, 200, 12, c.level); });
+        if (c.barEnd > 0)
+        {
+            EXPECT_EQ (image.getPixelAt (c.barEnd - 4, 5), colour) << c.level;
+        }
+        if (c.barEnd < 200)
+        {
+            EXPECT_TRUE (drawtest::close (image.getPixelAt (c.barEnd + 4, 5), colour.withAlpha (0.14f), 6)) << c.level;
+        }
+        EXPECT_EQ (image.getPixelAt (100, 2).getAlpha(), 0) << "4 high around the middle";
+    }
+}
+} // namespace
+
+namespace
+{
+TEST (PresetBoxFace, TheViewsPresetBoxShowsItsModifiedMarker)
+{
+    KeldorBassProcessor processor;
+    KeldorBassView view (processor);
+    auto& box = view.presetBox;
+    ASSERT_TRUE (box.getText().isNotEmpty());
+
+    const Colour face (0xff1c1d21);
+    // The text area only: the face's arrow and outline stay out.
+    const auto textBounds = [&]
+    {
+        const auto image = uitest::render (box).getClippedImage ({ 24, 3, box.getWidth() - 48, box.getHeight() - 6 });
+        return drawtest::inkBounds (image, face, 40);
+    };
+    const auto plain = textBounds();
+    box.getProperties().set ("modified", true);
+    const auto modified = textBounds();
+    EXPECT_GT (modified.getWidth(), plain.getWidth() + 4) << "the star";
+    EXPECT_NEAR (modified.getCentreX(), plain.getCentreX(), 1) << "still centred";
+}
+} // namespace
