@@ -56,10 +56,10 @@ configure() {
     fi
 }
 
-# Builds one of the instrumented configurations: a build folder, then cmake options.
+# Builds one of the instrumented configurations: a build folder, the targets (all when empty), cmake options.
 build_instrumented() {
-    local dir="$1"
-    shift
+    local dir="$1" targets="$2"
+    shift 2
     if [ ! -f "$dir/build.ninja" ]; then
         step "configuring $dir"
         cmake -S "$ROOT" -B "$dir" -G Ninja -DDRAVOK_JUCE_DIR="$JUCE_DIR" -DDRAVOK_SANITIZERS=ON \
@@ -71,7 +71,8 @@ build_instrumented() {
     [ "$available" -ge 1 ] || available=1
     [ "$jobs" -le "$available" ] || jobs="$available"
     step "building $dir ($jobs jobs)"
-    cmake --build "$dir" --parallel "$jobs"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" --parallel "$jobs" ${targets:+--target $targets}
 }
 
 build() {
@@ -97,14 +98,15 @@ case "${1:-}" in
         "$ROOT/scripts/build-validator.sh"
         step "running every test"
         "$ROOT/scripts/run-tests.sh" "$BUILD"
-        build_instrumented "$SANITIZER_BUILD"
+        build_instrumented "$SANITIZER_BUILD" "DravokTests DravokHostTest DravokHostStateFuzz DravokPresetFileFuzz"
         step "running the unit and host tests with the sanitizers and JUCE's assertions"
         "$ROOT/scripts/run-tests.sh" "$SANITIZER_BUILD"
         ;;
     fuzz)
         install_packages clang-14 libclang-rt-14-dev
         fetch_sources
-        CC=clang-14 CXX=clang++-14 build_instrumented "$FUZZ_BUILD" -DDRAVOK_LIBFUZZER=ON
+        CC=clang-14 CXX=clang++-14 build_instrumented "$FUZZ_BUILD" \
+            "DravokHostStateFuzz DravokPresetFileFuzz DravokFuzzSeeds" -DDRAVOK_LIBFUZZER=ON
         seconds="${2:-60}"
         corpus="$ROOT/tests/fuzz/corpus"
         step "writing the seeds from the processor's own saved files"

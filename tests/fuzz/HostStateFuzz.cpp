@@ -23,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     KeldorBassProcessor second;
     second.setCurrentProgram (3);
     second.setStateInformation (saved.getData(), (int) saved.getSize());
-    FUZZ_CHECK (stateOf (second) == saved);
+    const auto again = stateOf (second);
+    if (again != saved)
+        std::fprintf (stderr, "saved:   %s\nreloaded: %s\n", saved.toString().toRawUTF8() + 8,
+                      again.toString().toRawUTF8() + 8);
+    FUZZ_CHECK (again == saved);
     FUZZ_CHECK (valuesOf (second) == valuesOf (first));
     FUZZ_CHECK (second.userPresetName == first.userPresetName);
     FUZZ_CHECK (second.presetReference == first.presetReference);
