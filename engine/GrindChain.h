@@ -46,14 +46,17 @@ struct GrindChain
 
     /** The asymmetric shaper: g / (1 + g^2.5)^0.4 above 0 (towards 1), 0.8 tanh(1.25 g) below (towards -0.8).
         Where g^2.5 would overflow (g above about 2.6e15) the limit 1 is returned instead of 0. */
+    static constexpr float shapeExponent = 2.5f;
+    static constexpr float shapeRoot = 0.4f;
+
     static float shape (float g) noexcept
     {
         if (g > 0.0f)
         {
-            const float power = std::pow (g, 2.5f);
+            const float power = std::pow (g, shapeExponent);
             if (std::isinf (power))
                 return 1.0f;
-            return g / std::pow (1.0f + power, 0.4f);
+            return g / std::pow (1.0f + power, shapeRoot);
         }
         return 0.8f * std::tanh (1.25f * g);
     }

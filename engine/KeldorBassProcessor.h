@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AmpChain.h"
+#include "engine/BlockProcessing.h"
 #include "engine/BypassDelay.h"
 #include "engine/CompressorStage.h"
 #include "engine/GrindChain.h"
@@ -117,6 +118,9 @@ public:
 
     /** The grind chains ran in the previous sub-block. */
     bool grindWasActive = true;
+
+    /** How the chains compute their non-linearities; the tests switch to the library's to compare bit for bit. */
+    ChainMath chainMath = ChainMath::vector;
 
     std::atomic<float>* rawParameters[numParameters]{};
 

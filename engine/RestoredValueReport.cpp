@@ -5,9 +5,13 @@
 void RestoredValueReport::add (juce::AudioProcessorListener* listener) noexcept
 {
     for (auto& slot : listeners)
+        if (slot.load() == listener)
+            return;
+
+    for (auto& slot : listeners)
     {
         juce::AudioProcessorListener* empty = nullptr;
-        if (slot.load() == listener || slot.compare_exchange_strong (empty, listener))
+        if (slot.compare_exchange_strong (empty, listener))
             return;
     }
 }

@@ -5,6 +5,8 @@
 
 void TunerFeed::prepare (double baseRate)
 {
+    // the consumer reads sampleRate while it analyses, so it changes under the lock with the rest
+    const std::scoped_lock lock (consumerLock);
     decimation = std::max (1, (int) std::round (baseRate / 6000.0));
     sampleRate = baseRate / decimation;
 
@@ -14,8 +16,6 @@ void TunerFeed::prepare (double baseRate)
     lowPass2.reset();
 
     decimationCounter = 0;
-
-    const std::scoped_lock lock (consumerLock);
     fifo.reset();
     history.assign (2048, 0.0f);
     historyCount = 0;

@@ -28,7 +28,7 @@ struct TunerFeed
     Biquad lowPass1;
     Biquad lowPass2;
 
-    /** Taken by prepare and by the consumer around its use of the FIFO's read side and its storage. */
+    /** Taken by prepare and by the consumer around its use of the FIFO's read side, sampleRate and its storage. */
     std::mutex consumerLock;
 
     /** Sets decimation, tuner rate and filters for the base rate, empties the FIFO and zeroes the history.

@@ -1,5 +1,7 @@
 #include "ui/BackdropPainting.h"
 
+#include "ui/Palette.h"
+
 #include <cmath>
 #include <vector>
 
@@ -30,6 +32,8 @@ struct CachedShadow
 
     void draw (juce::Graphics& g) const
     {
+        if (!g.clipRegionIntersects (image.getBounds() + origin))
+            return;
         g.setColour (colour);
         g.drawImageAt (image, origin.x, origin.y, true);
     }
@@ -91,11 +95,22 @@ juce::Path panelOutline (juce::Rectangle<int> panelArea)
     return p;
 }
 
-/** The blurred shadows, kept for the life of the process: they depend on the layout alone. */
-class ShadowCache : public juce::DeletedAtShutdown
+/** The blurred shadows and the backdrop textures, kept for the life of the process: they depend on the layout
+    and the theme alone, so every view shares them. */
+class BackdropCache : public juce::DeletedAtShutdown
 {
 public:
-    ~ShadowCache() override { clearSingletonInstance(); }
+    ~BackdropCache() override { clearSingletonInstance(); }
+
+    juce::Image texture (int width, int height, bool light)
+    {
+        for (auto& e : textures)
+            if (e.width == width && e.height == height && e.light == light)
+                return e.image;
+
+        textures.push_back ({ width, height, light, Backdrop::renderTexture (width, height, light) });
+        return textures.back().image;
+    }
 
     const CachedShadow& panel (juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds)
     {
@@ -123,9 +138,15 @@ public:
         return *feet.back().shadow;
     }
 
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL_INLINE (ShadowCache)
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL_INLINE (BackdropCache)
 
 private:
+    struct TextureEntry
+    {
+        int width, height;
+        bool light;
+        juce::Image image;
+    };
     struct PanelEntry
     {
         juce::Rectangle<int> panelArea, viewBounds;
@@ -138,6 +159,7 @@ private:
     };
     std::vector<PanelEntry> panels;
     std::vector<FootEntry> feet;
+    std::vector<TextureEntry> textures;
 };
 
 void drawFoot (juce::Graphics& g, const FootShapes& foot, const CachedShadow& shadow, float cx, float t)
@@ -273,16 +295,21 @@ juce::Image renderTexture (int width, int height, bool light)
     return texture;
 }
 
+juce::Image sharedTexture (int width, int height, bool light)
+{
+    return BackdropCache::getInstance()->texture (width, height, light);
+}
+
 void drawHeaderDividers (juce::Graphics& g, juce::Rectangle<int> headerArea, const int (&dividerX)[3], bool light)
 {
-    g.setColour (juce::Colour (light ? 0xffb3aea5 : 0xff26282d));
+    g.setColour (pick (SchemeColours::rule, light));
     for (const int x : dividerX)
         g.fillRect (x, headerArea.getY() + 30, 1, headerArea.getHeight() - 60);
 }
 
 void drawPanelShadow (juce::Graphics& g, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds)
 {
-    ShadowCache::getInstance()->panel (panelArea, viewBounds).draw (g);
+    BackdropCache::getInstance()->panel (panelArea, viewBounds).draw (g);
 }
 
 void drawPanelFeet (juce::Graphics& g, juce::Rectangle<int> panelArea)
@@ -291,13 +318,19 @@ void drawPanelFeet (juce::Graphics& g, juce::Rectangle<int> panelArea)
     const float t = footTop (panelArea);
     for (const float cx : footCentres (panelArea))
     {
+        // A repaint elsewhere (a meter's, 30 times a second) skips building the foot's paths and strokes.
+        if (!g.clipRegionIntersects (
+                juce::Rectangle<float> (cx - 32.0f, t - 11.0f, 64.0f, 16.0f).getSmallestIntegerContainer()))
+            continue;
         const auto foot = footShapes (cx, t);
-        drawFoot (g, foot, ShadowCache::getInstance()->foot (foot.body), cx, t);
+        drawFoot (g, foot, BackdropCache::getInstance()->foot (foot.body), cx, t);
     }
 }
 
 void drawSectionDivider (juce::Graphics& g, juce::Rectangle<int> panelArea, int y)
 {
+    if (!g.clipRegionIntersects ({ panelArea.getX(), y, panelArea.getWidth(), 1 }))
+        return;
     const float left = (float) panelArea.getX() + 60.0f, right = (float) panelArea.getRight() - 60.0f;
     juce::ColourGradient line (juce::Colours::white.withAlpha (0.0f), left, 0.0f, juce::Colours::white.withAlpha (0.0f),
                                right, 0.0f, false);
@@ -308,6 +341,8 @@ void drawSectionDivider (juce::Graphics& g, juce::Rectangle<int> panelArea, int 
 
 void drawPanelShade (juce::Graphics& g, juce::Rectangle<int> panelArea, int viewHeight)
 {
+    if (!g.clipRegionIntersects (panelArea))
+        return;
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (panelOutline (panelArea));
 

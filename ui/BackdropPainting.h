@@ -26,6 +26,9 @@ struct Field
 /** The backdrop texture for a view of width x height in the given theme: twice the view's size, opaque RGB. */
 juce::Image renderTexture (int width, int height, bool light);
 
+/** The same texture, rendered once per process and theme and shared by every view. */
+juce::Image sharedTexture (int width, int height, bool light);
+
 /** The three thin vertical dividers of the header strip. */
 void drawHeaderDividers (juce::Graphics& g, juce::Rectangle<int> headerArea, const int (&dividerX)[3], bool light);
 

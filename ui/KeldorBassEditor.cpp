@@ -1,6 +1,7 @@
 #include "ui/KeldorBassEditor.h"
 
 #include "engine/KeldorBassProcessor.h"
+#include "ui/ScreenFit.h"
 #include "ui/Standalone.h"
 
 #include <cmath>
@@ -20,14 +21,21 @@ float clampRestoredScale (float scale)
         return 1.0f;
     return juce::jlimit (0.7f, 2.0f, scale);
 }
+
+/** The scale the editor opens at: the restored one, or smaller when that would not fit the display. */
+float openingScale (float restored)
+{
+    return fitScaleToArea (clampRestoredScale (restored), usableDisplayArea());
+}
 } // namespace
 
 KeldorBassEditor::KeldorBassEditor (KeldorBassProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse)
     , processor (processorToUse)
-    , view (processorToUse, clampRestoredScale (processorToUse.uiScale))
+    , view (processorToUse, openingScale (processorToUse.uiScale))
 {
-    const float initialScale = clampRestoredScale (processor.uiScale);
+    const float storedScale = clampRestoredScale (processor.uiScale);
+    const float initialScale = openingScale (processor.uiScale);
 
     setLookAndFeel (&view.lookAndFeel);
 
@@ -43,7 +51,15 @@ KeldorBassEditor::KeldorBassEditor (KeldorBassProcessor& processorToUse)
     // At 70 % the size set below equals the present one and runs no resized, so place the corner now.
     resizer->setBounds (getWidth() - resizerSize, getHeight() - resizerSize, resizerSize, resizerSize);
 
+    // Shrunk to fit the screen, the editor keeps the stored scale until the user resizes it.
+    if (initialScale < storedScale)
+    {
+        keptScale = storedScale;
+        fittedWidth = juce::roundToInt ((float) viewWidth * initialScale);
+    }
     setSize (juce::roundToInt ((float) viewWidth * initialScale), juce::roundToInt ((float) viewHeight * initialScale));
+    if (keptScale > 0.0f)
+        processor.uiScale = keptScale;
 }
 
 KeldorBassEditor::~KeldorBassEditor()
@@ -61,7 +77,9 @@ void KeldorBassEditor::resized()
 {
     const float scale = (float) getWidth() / (float) viewWidth;
     view.setTransform (juce::AffineTransform::scale (scale));
-    processor.uiScale = scale;
+    if (keptScale > 0.0f && getWidth() != fittedWidth)
+        keptScale = 0.0f;
+    processor.uiScale = keptScale > 0.0f ? keptScale : scale;
 
     if (resizer != nullptr)
         resizer->setBounds (getWidth() - resizerSize, getHeight() - resizerSize, resizerSize, resizerSize);

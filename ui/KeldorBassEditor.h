@@ -13,8 +13,8 @@ class KeldorBassProcessor;
 class KeldorBassEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
-    /** Opens at the processor's stored scale, clamped to 0.7 .. 2.0 (a stored value that is not a number opens at 1.0).
-     */
+    /** Opens at the processor's stored scale, clamped to 0.7 .. 2.0 (a stored value that is not a number opens at 1.0)
+        and reduced to the largest scale that fits the display's usable area. */
     explicit KeldorBassEditor (KeldorBassProcessor& processorToUse);
     ~KeldorBassEditor() override;
 
@@ -34,6 +34,10 @@ public:
     KeldorBassProcessor& processor;
     KeldorBassView view;
     std::unique_ptr<juce::ResizableCornerComponent> resizer;
+    /** While the editor opens smaller than the stored scale to fit the screen: the stored scale, kept until the
+        width differs from fittedWidth; 0 otherwise. */
+    float keptScale = 0.0f;
+    int fittedWidth = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassEditor)

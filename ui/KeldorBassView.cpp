@@ -430,28 +430,42 @@ void KeldorBassView::renderFaceplate()
 
 void KeldorBassView::renderBackgroundTexture()
 {
-    backgroundTexture = Backdrop::renderTexture (getWidth(), getHeight(), lightMode);
+    backgroundTexture = Backdrop::sharedTexture (getWidth(), getHeight(), lightMode);
 }
 
 void KeldorBassView::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-    if (backgroundTexture.isNull() || backgroundTexture.getWidth() != 2 * getWidth() ||
-        backgroundTexture.getHeight() != 2 * getHeight())
-        renderBackgroundTexture();
-    g.drawImage (backgroundTexture, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    const float deviceScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const bool wholePixels = std::abs (deviceScale - std::round (deviceScale)) < 1.0e-4f;
+    {
+        // The opaque plate covers its inside, so nothing under it is drawn. Only a clip on whole device pixels
+        // leaves the pixels it lets through unchanged.
+        juce::Graphics::ScopedSaveState state (g);
+        if (faceplateImage.isValid() && wholePixels)
+        {
+            // Inside the outline away from the rounded corners, 2 units clear of the soft edge.
+            g.excludeClipRegion (panelArea.reduced (2, 26));
+            g.excludeClipRegion (panelArea.reduced (26, 2));
+        }
 
-    Backdrop::drawHeaderDividers (g, headerArea, dividerX, lightMode);
-    Backdrop::drawPanelShadow (g, panelArea, getLocalBounds());
+        g.fillAll (juce::Colours::black);
+        if (backgroundTexture.isNull() || backgroundTexture.getWidth() != 2 * getWidth() ||
+            backgroundTexture.getHeight() != 2 * getHeight())
+            renderBackgroundTexture();
+        g.drawImage (backgroundTexture, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+
+        Backdrop::drawHeaderDividers (g, headerArea, dividerX, lightMode);
+        Backdrop::drawPanelShadow (g, panelArea, getLocalBounds());
+    }
     Backdrop::drawPanelFeet (g, panelArea);
 
     g.setOpacity (1.0f);
+    const auto* set = wholePixels ? faceplate.get() : nullptr;
     const bool tunerOn = tunerButton.getToggleState();
-    for (const auto* image : { &faceplateImage, tunerOn ? nullptr : &faceplateExtras })
-        if (image != nullptr && image->isValid())
-            g.drawImage (*image, panelArea.toFloat(), juce::RectanglePlacement::stretchToFit);
-    if (glowImage.isValid())
-        g.drawImage (glowImage, glowArea.toFloat(), juce::RectanglePlacement::stretchToFit);
+    drawStretched (g, faceplateImage, panelArea, nullptr);
+    if (!tunerOn)
+        drawStretched (g, faceplateExtras, panelArea, set != nullptr ? &set->extrasCover : nullptr);
+    drawStretched (g, glowImage, glowArea, set != nullptr ? &set->glowCover : nullptr);
 
     if (tunerOn)
         drawTuner (g, tunerArea);

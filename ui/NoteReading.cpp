@@ -4,7 +4,8 @@
 
 NoteReading frequencyToNote (float frequency)
 {
-    static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    // Strings made once: a reading then shares its name, and a tick of the tuner allocates nothing
+    static const juce::String names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
     const float m = 12.0f * std::log2 (frequency / 440.0f) + 69.0f;
     const long n = std::lroundf (m);

@@ -20,7 +20,7 @@ void paint (juce::Graphics& g, juce::Rectangle<int> card)
 
     g.setColour (pick (SchemeColours::background));
     g.fillRoundedRectangle (card.toFloat(), cornerSize);
-    g.setColour (pick (SchemeColours::cardOutline));
+    g.setColour (pick (SchemeColours::rule));
     // A one-pixel line along the card's edge, inside it.
     const auto edge = card.toFloat();
     g.drawRoundedRectangle (edge.getX() + 0.5f, edge.getY() + 0.5f, edge.getWidth() - 1.0f, edge.getHeight() - 1.0f,

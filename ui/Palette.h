@@ -49,8 +49,8 @@ inline const SchemePair field{ juce::Colour (0xfffbfaf7), juce::Colour (0xff1c1d
 inline const SchemePair outline{ juce::Colour (0xff9e988e), juce::Colour (0xff303237) };
 /** The outline of a field or button that has the focus or the mouse. */
 inline const SchemePair strongOutline{ juce::Colour (0xff6c665d), juce::Colour (0xff4a4c53) };
-/** The overlays' card outline and separator. */
-inline const SchemePair cardOutline{ juce::Colour (0xffb3aea5), juce::Colour (0xff26282d) };
+/** One-pixel rules: the header's dividers, the overlays' card outline and separator. */
+inline const SchemePair rule{ juce::Colour (0xffb3aea5), juce::Colour (0xff26282d) };
 /** The amber of the view's lit buttons and the COMP knob, and the text of its text buttons when on. */
 inline const SchemePair amberAccent{ juce::Colour (0xffd4820a), Palette::amber };
 inline const SchemePair amberTextOn{ juce::Colour (0xffa36407), juce::Colours::white };

@@ -73,7 +73,7 @@ void SettingsPanel::paint (juce::Graphics& g)
     OverlayCard::paint (g, card);
 
     // The rule above the MANUAL heading, in the outline colour.
-    g.setColour (pick (SchemeColours::cardOutline));
+    g.setColour (pick (SchemeColours::rule));
     g.fillRect (card.getX() + 24, manualLabel.getY() - 10, 352, 1);
 }
 

@@ -331,7 +331,7 @@ TEST (BlockProcessing, AHotSustainedSignalStaysFiniteAndAudible)
     }
 }
 
-TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessing)
+TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessingInSse2AndAvxAlike)
 {
     // amplitudes from far below the clipper's knee to beyond the point where its power overflows
     auto input = testsignals::noise (40 * maxOversampledRun + 37, 1.0f);
@@ -342,41 +342,71 @@ TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessing)
     {
         for (const bool withGrind : { false, true })
         {
-            SCOPED_TRACE (juce::String ("drive ") + juce::String (drive) + (withGrind ? ", grind" : ""));
-            AmpSettings ampSettings;
-            ampSettings.drive = drive;
-            ampSettings.bass = applyBassTaper (8.5f);
-            GrindSettings grindSettings;
-            grindSettings.amount = 5.0f;
+            for (const auto math : { ChainMath::library, ChainMath::vector })
+            {
+                SCOPED_TRACE (juce::String ("drive ") + juce::String (drive) + (withGrind ? ", grind" : "") +
+                              (math == ChainMath::library ? ", library" : ", vector"));
+                AmpSettings ampSettings;
+                ampSettings.drive = drive;
+                ampSettings.bass = applyBassTaper (8.5f);
+                GrindSettings grindSettings;
+                grindSettings.amount = 5.0f;
 
-            AmpChain amp, ampReference;
-            GrindChain grind, grindReference;
-            for (auto* chain : { &amp, &ampReference })
-            {
-                chain->prepare (rate);
-                chain->update (ampSettings);
-            }
-            for (auto* chain : { &grind, &grindReference })
-            {
-                chain->prepare (rate);
-                chain->update (grindSettings);
-            }
-
-            auto output = input;
-            std::vector<float> expected;
-            for (size_t pos = 0; pos < input.size(); pos += maxOversampledRun)
-            {
-                const auto n = std::min ((size_t) maxOversampledRun, input.size() - pos);
-                runChains (amp, withGrind ? &grind : nullptr, output.data() + pos, (int) n);
-                for (size_t i = pos; i < pos + n; ++i)
+                AmpChain amp, ampReference;
+                GrindChain grind, grindReference;
+                for (auto* chain : { &amp, &ampReference })
                 {
-                    float y = ampReference.processSample (input[i]);
-                    if (withGrind)
-                        y += grindReference.processSample (input[i]);
-                    expected.push_back (y);
+                    chain->prepare (rate);
+                    chain->update (ampSettings);
+                }
+                for (auto* chain : { &grind, &grindReference })
+                {
+                    chain->prepare (rate);
+                    chain->update (grindSettings);
+                }
+
+                // the SSE2 code and, where the machine has it, the AVX code: the same bits
+                AmpChain ampAvx = amp;
+                GrindChain grindAvx = grind;
+                auto output = input;
+                auto outputAvx = input;
+                std::vector<float> expected;
+                // full runs and short ones (a host block of one sample gives runs of 4)
+                for (size_t pos = 0, run = 0; pos < input.size(); pos += run)
+                {
+                    run = pos % 3 == 0 ? maxOversampledRun : 4 + pos % 29;
+                    const auto n = std::min (run, input.size() - pos);
+                    runChains (amp, withGrind ? &grind : nullptr, output.data() + pos, (int) n, math, ChainCode::sse2);
+                    if (avxAvailable())
+                        runChains (ampAvx, withGrind ? &grindAvx : nullptr, outputAvx.data() + pos, (int) n, math,
+                                   ChainCode::avx);
+                    for (size_t i = pos; i < pos + n; ++i)
+                    {
+                        float y = ampReference.processSample (input[i]);
+                        if (withGrind)
+                            y += grindReference.processSample (input[i]);
+                        expected.push_back (y);
+                    }
+                }
+
+                if (avxAvailable())
+                {
+                    EXPECT_EQ (firstDifference (outputAvx, output), -1);
+                }
+
+                if (math == ChainMath::library)
+                {
+                    EXPECT_EQ (firstDifference (output, expected), -1);
+                }
+                else
+                {
+                    double worst = 0.0;
+                    for (size_t i = 0; i < output.size(); ++i)
+                        worst = std::max (worst, (double) std::abs (output[i] - expected[i]));
+                    EXPECT_LT (testsignals::toDb (worst), -120.0);
+                    EXPECT_NE (firstDifference (output, expected), -1); // the vector functions did run
                 }
             }
-            EXPECT_EQ (firstDifference (output, expected), -1);
         }
     }
 }
@@ -521,7 +551,7 @@ struct PlainPath
 };
 } // namespace
 
-TEST (BlockProcessing, EqualsThePlainOrderOfThePathBitForBit)
+TEST (BlockProcessing, WithTheLibrarysNonLinearitiesEqualsThePlainOrderOfThePathBitForBit)
 {
     struct Case
     {
@@ -548,6 +578,7 @@ TEST (BlockProcessing, EqualsThePlainOrderOfThePathBitForBit)
         SCOPED_TRACE (c.what);
         auto processor = makeProcessor (c.inputs, c.outputs, { "grind=4" });
         prepare (*processor, rate, c.blockSize);
+        processor->chainMath = ChainMath::library;
         PlainPath plain (*processor);
         plain.prepare (rate, c.blockSize);
         const auto left = testsignals::bassLine (rate, stretch * (int) moves.size(), 0.7f);
@@ -583,4 +614,83 @@ TEST (BlockProcessing, EqualsThePlainOrderOfThePathBitForBit)
         }
         EXPECT_GT (loudest, 0.01f);
     }
+}
+
+namespace
+{
+/** The worst sample difference in dBFS between the processor and the plain order of the path over a minute of
+    bass in blocks of 64, every knob sweeping (a new value every block) and both switches going off and on. */
+double worstDifferenceDb (double sampleRate, int numInputs)
+{
+    const int blockSize = 64;
+    const int length = (int) (60.0 * sampleRate) / blockSize * blockSize;
+    const auto left = testsignals::bassLine (sampleRate, length, 0.7f);
+    const auto right = testsignals::bassLine (sampleRate, length, 0.5f, 0.23);
+
+    auto processor = makeProcessor (numInputs, 2);
+    prepare (*processor, sampleRate, blockSize);
+    PlainPath plain (*processor);
+    plain.prepare (sampleRate, blockSize);
+
+    struct Sweep
+    {
+        const char* id;
+        float low, high, period;
+    };
+    const Sweep sweeps[] = {
+        { "comp", 0.0f, 10.0f, 5.3f },    { "ampDrive", 0.0f, 10.0f, 3.7f },  { "ampPresence", 0.0f, 10.0f, 4.1f },
+        { "ampBass", 0.0f, 10.0f, 6.3f }, { "ampTreble", 0.0f, 10.0f, 2.9f }, { "grind", 0.0f, 10.0f, 3.1f },
+        { "scoop", 0.0f, 10.0f, 4.7f },   { "input", -24.0f, 24.0f, 7.9f },   { "output", -12.0f, 12.0f, 5.9f },
+    };
+
+    double worst = 0.0;
+    float loudest = 0.0f;
+    for (int pos = 0; pos < length; pos += blockSize)
+    {
+        const double t = pos / sampleRate;
+        for (const auto& sweep : sweeps)
+        {
+            const double phase = 0.5 - 0.5 * std::cos (2.0 * testsignals::pi * t / sweep.period);
+            offline::setPlainValue (*processor, sweep.id, sweep.low + (sweep.high - sweep.low) * (float) phase);
+        }
+        offline::setPlainValue (*processor, "cab", std::fmod (t, 5.0) < 2.5 ? 1.0f : 0.0f);
+        offline::setPlainValue (*processor, "grindOn", std::fmod (t, 14.0) < 11.0 ? 1.0f : 0.0f);
+
+        juce::AudioBuffer<float> fast (2, blockSize), expected (2, blockSize);
+        for (auto* buffer : { &fast, &expected })
+        {
+            buffer->copyFrom (0, 0, left.data() + pos, blockSize);
+            buffer->copyFrom (1, 0, right.data() + pos, blockSize);
+        }
+        juce::MidiBuffer midi;
+        processor->processBlock (fast, midi);
+        plain.process (expected);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                worst = std::max (worst, (double) std::abs (fast.getSample (ch, i) - expected.getSample (ch, i)));
+        loudest = std::max (loudest, processor->meterOutput.load());
+    }
+    EXPECT_GT (loudest, 0.3f);
+    std::printf ("%g Hz, %d input(s): worst difference %.1f dBFS\n", sampleRate, numInputs, testsignals::toDb (worst));
+    return testsignals::toDb (worst);
+}
+} // namespace
+
+TEST (BlockProcessing, StaysWithin120DecibelsOfThePlainOrderOfThePathAt44k)
+{
+    for (const int numInputs : { 1, 2 })
+        EXPECT_LT (worstDifferenceDb (44100.0, numInputs), -120.0) << numInputs << " input(s)";
+}
+
+TEST (BlockProcessing, StaysWithin120DecibelsOfThePlainOrderOfThePathAt48k)
+{
+    for (const int numInputs : { 1, 2 })
+        EXPECT_LT (worstDifferenceDb (48000.0, numInputs), -120.0) << numInputs << " input(s)";
+}
+
+TEST (BlockProcessing, StaysWithin120DecibelsOfThePlainOrderOfThePathAt96k)
+{
+    for (const int numInputs : { 1, 2 })
+        EXPECT_LT (worstDifferenceDb (96000.0, numInputs), -120.0) << numInputs << " input(s)";
 }

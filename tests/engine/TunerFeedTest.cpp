@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <complex>
 #include <thread>
 
@@ -206,4 +207,28 @@ TEST (TunerFeed, PreparationOnAnotherThreadDoesNotOverlapTheConsumer)
     EXPECT_EQ (mixedReads.load(), 0);
     EXPECT_EQ (overlongReads.load(), 0);
     EXPECT_EQ (badHistories.load(), 0);
+}
+
+TEST (TunerFeed, TheTunerRateStaysWhileTheConsumerHoldsItsLock)
+{
+    // The consumer analyses its history at sampleRate; a preparation on a host thread must wait for the
+    // analysis to end before it changes the rate, as it does for the FIFO and the history.
+    TunerFeed feed;
+    feed.prepare (48000.0);
+    std::atomic<bool> prepared{ false };
+    std::thread host;
+    {
+        const std::scoped_lock lock (feed.consumerLock);
+        host = std::thread (
+            [&]
+            {
+                feed.prepare (44100.0);
+                prepared = true;
+            });
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        EXPECT_FALSE (prepared.load());
+        EXPECT_EQ (feed.sampleRate, 6000.0);
+    }
+    host.join();
+    EXPECT_EQ (feed.sampleRate, 6300.0);
 }

@@ -156,7 +156,11 @@ TEST (RealtimeSafety, ProcessBlockAllocatesNothingAndTakesNoLock)
             // a host may reset on its audio thread, at a transport stop
             if (block % 97 == 96)
                 rig.processor->reset();
-            rig.processor->processBlock (rig.feed.buffer, rig.midi);
+            // and switch its own bypass now and then
+            if (block % 89 >= 80)
+                rig.processor->processBlockBypassed (rig.feed.buffer, rig.midi);
+            else
+                rig.processor->processBlock (rig.feed.buffer, rig.midi);
             allocations += counter.allocations();
             frees += counter.frees();
             locks += counter.locks();

@@ -1,21 +1,33 @@
 // Renders the editor into PNG files at 70 %, 100 % and 200 % and reports the time from the editor's construction
 // to the end of its first paint.
-//   DravokRenderEditor OUTPUT_DIR [--light] [--knobs min|centre|max]   headless: paints into images
+//   DravokRenderEditor OUTPUT_DIR [--light] [--knobs min|centre|max] [--tuner]   headless: paints into images
+//   DravokRenderEditor --faceplate OUTPUT_DIR  headless: a crop of the faceplate at render scale 4
+//   DravokRenderEditor --memory PERCENT       headless: the bytes of one view's cached images
 //   DravokRenderEditor --cold PERCENT         headless: one build, the first of the process
 //   DravokRenderEditor --repaint PERCENT      headless: one full repaint of a built editor
 //   DravokRenderEditor --window               on the display in DISPLAY: first paint of a real window
+//   DravokRenderEditor --cpu SECONDS          on the display in DISPLAY: the process's CPU use beyond the audio
+//                                             thread while a 100 % editor shows meters moving with a bass tone
 
 #include "engine/KeldorBassProcessor.h"
+#include "tests/TestSignals.h"
 #include "tests/ui/UiTestHelpers.h"
+#include "tests/window/AudioThread.h"
 #include "tests/window/TestDisplay.h"
 #include "ui/KeldorBassEditor.h"
 #include "ui/KeldorLookAndFeel.h"
 #include "ui/Settings.h"
+#include "ui/faceplate/FaceplateRender.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include <iostream>
+#include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 namespace
@@ -108,6 +120,124 @@ void reportRepaints (float scale)
               << juce::String (first, 2) << " ms)\n";
 }
 
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream (image, stream))
+    {
+        std::cerr << "could not write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
+    return true;
+}
+
+/** The upper-left part of the plate with its badge, at render scale 4: a screw, the bevel, the wear, the badge. */
+bool writeFaceplateCrop (const juce::File& outputDir)
+{
+    const auto images = renderFaceplateImages (4.0f, { 75, 160, 540, 514 }, { 0, 0, 690, 596 });
+    juce::Image crop (juce::Image::ARGB, 1200, 960, true);
+    {
+        juce::Graphics g (crop);
+        g.fillAll (juce::Colours::black);
+        g.drawImageAt (images.plate, 0, 0);
+        g.drawImageAt (images.extras, 0, 0);
+    }
+    outputDir.createDirectory();
+    return writePng (crop, outputDir.getChildFile ("faceplate-rs4-crop.png"));
+}
+
+size_t bytesOf (const juce::Image& image)
+{
+    if (image.isNull())
+        return 0;
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    return (size_t) data.lineStride * (size_t) image.getHeight();
+}
+
+/** The cached images one view holds at the scale, once its faceplate is rendered for it and it has painted. */
+void reportMemory (float scale)
+{
+    KeldorBassProcessor processor;
+    processor.uiScale = scale;
+    KeldorBassEditor editor (processor);
+    editor.view.setRenderScale (scale);
+    uitest::render (editor);
+    const auto& v = editor.view;
+    const std::pair<const char*, const juce::Image*> images[] = {
+        { "plate", &v.faceplateImage }, { "print layer", &v.printLayer },     { "badge", &v.faceplateExtras },
+        { "glow", &v.glowImage },       { "backdrop", &v.backgroundTexture }, { "grain", &v.grainTile },
+    };
+    size_t total = 0;
+    std::cout << "cached images of one view at " << juce::roundToInt (scale * 100.0f) << " %:";
+    for (const auto& [name, image] : images)
+    {
+        total += bytesOf (*image);
+        std::cout << " " << name << " " << juce::String ((double) bytesOf (*image) / 1.0e6, 2) << " MB,";
+    }
+    std::cout << " total " << juce::String ((double) total / 1.0e6, 1) << " MB\n";
+}
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1.0e-6 + (double) usage.ru_stime.tv_sec +
+           (double) usage.ru_stime.tv_usec * 1.0e-6;
+}
+
+/** Shows a 100 % editor in a window while a looping bass pluck plays through the processor at a 48 kHz device's
+    pace; reports the process's CPU time beyond the audio thread's as a share of one core. */
+void reportCpu (double seconds)
+{
+    KeldorBassProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.uiScale = 1.0f;
+    auto editor = std::make_unique<KeldorBassEditor> (processor);
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    uitest::pumpUntil ([&] { return editor->isShowing(); }, 2000);
+    uitest::pumpMessages (1000);
+
+    const auto cpuStart = processCpuSeconds();
+    const auto wallStart = now();
+    AudioThread audio (processor, testsignals::tunedPluck (55.0, 48000.0, 72000, 0.3, 0.6f, 5u));
+
+    // The framework's own message loop, which waits for events as a host's does, until the time is up.
+    struct Watch : juce::Timer
+    {
+        Watch (KeldorBassEditor& e, double endTime)
+            : editor (e)
+            , end (endTime)
+        {
+            startTimer (33);
+        }
+        void timerCallback() override
+        {
+            lowest = std::min (lowest, editor.view.inMeter.level);
+            highest = std::max (highest, editor.view.inMeter.level);
+            if (now() >= end)
+                juce::MessageManager::getInstance()->stopDispatchLoop();
+        }
+        KeldorBassEditor& editor;
+        double end;
+        float lowest = 1.0f, highest = 0.0f;
+    } watch (*editor, wallStart + seconds * 1000.0);
+    juce::MessageManager::getInstance()->runDispatchLoop();
+    const float lowest = watch.lowest, highest = watch.highest;
+    audio.join();
+    const auto audioCpu = audio.cpuSeconds;
+    const auto wall = (now() - wallStart) / 1000.0;
+    const auto cpu = processCpuSeconds() - cpuStart;
+    std::cout << "window 100 %, meters moving (input meter between " << juce::String (lowest, 2) << " and "
+              << juce::String (highest, 2) << "): CPU beyond the audio thread "
+              << juce::String (100.0 * (cpu - audioCpu) / wall, 2) << " % of one core (audio thread "
+              << juce::String (100.0 * audioCpu / wall, 2) << " %, over " << juce::String (wall, 1) << " s)\n";
+    editor->removeFromDesktop();
+}
+
 struct Times
 {
     double first, median;
@@ -139,10 +269,11 @@ int main (int argc, char** argv)
 
     const juce::String firstArgument (argv[1]);
     const bool inWindow = firstArgument == "--window";
-    if (inWindow)
+    if (inWindow || firstArgument == "--cpu")
         testdisplay::ignoreXErrors();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::String knobs;
+    bool tuner = false;
     for (int i = 2; i < argc; ++i)
     {
         const juce::String option (argv[i]);
@@ -150,6 +281,23 @@ int main (int argc, char** argv)
             lightMode = true;
         else if (option == "--knobs" && i + 1 < argc)
             knobs = argv[++i];
+        else if (option == "--tuner")
+            tuner = true;
+    }
+
+    if (firstArgument == "--cpu" && argc > 2)
+    {
+        reportCpu (juce::String (argv[2]).getDoubleValue());
+        return 0;
+    }
+
+    if (firstArgument == "--faceplate" && argc > 2)
+        return writeFaceplateCrop (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])) ? 0 : 1;
+
+    if (firstArgument == "--memory" && argc > 2)
+    {
+        reportMemory ((float) juce::String (argv[2]).getIntValue() / 100.0f);
+        return 0;
     }
 
     if (firstArgument == "--repaint" && argc > 2)
@@ -178,6 +326,7 @@ int main (int argc, char** argv)
     KeldorBassProcessor processor;
     if (knobs.isNotEmpty())
         setKnobs (processor, knobs == "min" ? 0.0f : knobs == "max" ? 1.0f : 0.5f);
+    processor.tunerEnabled = tuner;
     const auto outputDir = juce::File::getCurrentWorkingDirectory().getChildFile (firstArgument);
     if (!inWindow)
         outputDir.createDirectory();
@@ -197,16 +346,9 @@ int main (int argc, char** argv)
         }
 
         const auto name = "editor-" + juce::String (juce::roundToInt (scale * 100.0f)) + (lightMode ? "-light" : "") +
-                          (knobs.isNotEmpty() ? "-" + knobs : juce::String()) + ".png";
-        const auto file = outputDir.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        if (!stream.openedOk() || !juce::PNGImageFormat().writeImageToStream (image, stream))
-        {
-            std::cerr << "could not write " << file.getFullPathName() << "\n";
+                          (knobs.isNotEmpty() ? "-" + knobs : juce::String()) + (tuner ? "-tuner" : "") + ".png";
+        if (!writePng (image, outputDir.getChildFile (name)))
             return 1;
-        }
-        std::cout << file.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
         report ("headless", scale, summarise (times));
     }
     return 0;

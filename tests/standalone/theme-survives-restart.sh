@@ -36,16 +36,22 @@ start() {
         sleep 0.2
     done
     [ -n "$id" ] || fail "no Dravok window appeared within 20 s"
-    sleep 1.5 # map, lay out, paint
 
-    local x y w h border
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    x=$X y=$Y w=$WIDTH h=$HEIGHT
-    # The editor opens at 100 %: 690 x 596 at the bottom of the window, inside an even border.
-    [ $((w - 690)) -ge 0 ] || fail "window of ${w} x ${h} is narrower than the editor"
+    # The editor opens at 100 %: 690 x 596 at the bottom of the window, inside an even border. The window is
+    # mapped before it takes its size.
+    local x y w=0 h border
+    for _ in $(seq 100); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        x=$X y=$Y w=$WIDTH h=$HEIGHT
+        [ "$w" -ge 690 ] && break
+        sleep 0.1
+    done
+    [ "$w" -ge 690 ] || fail "the window stayed at ${w} x ${h}, narrower than the editor"
     border=$(((w - 690) / 2))
     ox=$((x + border))
     oy=$((y + h - border - 596))
+    # Painted: the backdrop is no longer the unpainted black.
+    wait_for 40 300 '> 0.03' || fail "the window was not painted"
 }
 
 # Luminance (0..1) of the screen at a point of the view.
@@ -56,9 +62,20 @@ luminance() {
 
 is_light() { awk -v l="$1" 'BEGIN { exit !(l > 0.5) }'; }
 
+# Waits up to 10 s until the luminance at a point of the view meets the condition ("> 0.5"); false if never.
+wait_for() {
+    local l
+    for _ in $(seq 50); do
+        l="$(luminance "$1" "$2")"
+        awk -v l="$l" "BEGIN { exit !(l $3) }" && return 0
+        sleep 0.2
+    done
+    echo "luminance at $1, $2 stayed at $l" >&2
+    return 1
+}
+
 click() {
     xdotool mousemove "$((ox + $1))" "$((oy + $2))" click 1
-    sleep 0.5
 }
 
 start
@@ -67,17 +84,17 @@ before="$(luminance 40 300)"
 is_light "$before" && fail "a new home should start dark (luminance $before)"
 [ ! -e "$settings" ] || fail "the settings file was written before any choice"
 
-click 468 96  # the settings button
+click 468 96 # the settings button
+wait_for 40 300 "< $(awk -v l="$before" 'BEGIN { print l * 0.7 }')" || fail "the settings card did not dim the window"
 click 312 219 # "Light" on the card
+wait_for 40 300 '> 0.4' || fail "the window did not switch to the light theme"
 printf '<?xml version="1.0" encoding="UTF-8"?>\r\n\r\n<DravokSettings lightMode="1"/>\r\n' >"$HOME/expected.xml"
 cmp -s "$settings" "$HOME/expected.xml" || fail "settings file: $(od -c "$settings" 2>&1 | head -n 8)"
 click 481 440 # "Close"
-after="$(luminance 40 300)"
-is_light "$after" || fail "the window did not switch to the light theme (luminance $after)"
+wait_for 40 300 '> 0.68' || fail "the card did not close"
 stop
 
 start
-again="$(luminance 40 300)"
-is_light "$again" || fail "after a restart the window is not light (luminance $again)"
+wait_for 40 300 '> 0.68' || fail "after a restart the window is not light"
 cmp -s "$settings" "$HOME/expected.xml" || fail "the restart changed the settings file"
 echo "the light theme survived a restart"

@@ -4,6 +4,7 @@
 #include "ui/KeldorBassView.h"
 #include "ui/NoiseGrid.h"
 #include "ui/Settings.h"
+#include "ui/faceplate/FaceplateRender.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,8 @@ TEST (Backdrop, TexturesMatchThemselvesAndDifferBetweenThemes)
             (white ? light0 : dark0)++;
             (white ? maxWhite : maxBlack) = juce::jmax (white ? maxWhite : maxBlack, (int) c.getAlpha());
         }
-    // The sum of three uniform draws minus 1.5 is symmetric: many grains light, many dark; the strongest reach 0.045 x 1.5 and 0.06 x 1.5 of full alpha.
+    // The sum of three uniform draws minus 1.5 is symmetric: many grains light, many dark; the strongest reach 0.045
+    // x 1.5 and 0.06 x 1.5 of full alpha.
     EXPECT_GT (light0, 20000);
     EXPECT_GT (dark0, 20000);
     EXPECT_LE (maxWhite, 18);
@@ -229,4 +231,41 @@ TEST (ViewPainting, BackdropFollowsTheThemeWhenDropped)
     EXPECT_GT (lightPicture.getPixelAt (20, 580).getBrightness(), 0.6f);
     // The faceplate is the same metal in both themes.
     EXPECT_TRUE (samePixels (darkPicture, lightPicture, { 80, 300, 20, 40 }));
+}
+
+TEST (ViewPainting, DrawsTheSamePixelsAsEveryLayerPaintedWhole)
+{
+    // The paint skips what the opaque plate covers and draws the badge and the glow only where they are not
+    // transparent; layered one over the other in full, the same steps give the same pixels at every scale.
+    KeldorBassProcessor processor;
+    KeldorBassView view (processor);
+    for (const float scale : { 0.7f, 1.0f, 1.37f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const int w = juce::roundToInt (690.0f * scale), h = juce::roundToInt (596.0f * scale);
+        juce::Image painted (juce::Image::ARGB, w, h, true), layered (juce::Image::ARGB, w, h, true);
+        {
+            juce::Graphics g (painted);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            view.paint (g);
+        }
+        {
+            juce::Graphics g (layered);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.fillAll (juce::Colours::black);
+            g.drawImage (view.backgroundTexture, view.getLocalBounds().toFloat(),
+                         juce::RectanglePlacement::stretchToFit);
+            Backdrop::drawHeaderDividers (g, view.headerArea, view.dividerX, lightMode);
+            Backdrop::drawPanelShadow (g, view.panelArea, view.getLocalBounds());
+            Backdrop::drawPanelFeet (g, view.panelArea);
+            g.setOpacity (1.0f);
+            for (const auto& [image, area] :
+                 { std::pair (view.faceplateImage, view.panelArea), std::pair (view.faceplateExtras, view.panelArea),
+                   std::pair (view.glowImage, view.glowArea) })
+                g.drawImage (image, area.toFloat(), juce::RectanglePlacement::stretchToFit);
+            Backdrop::drawSectionDivider (g, view.panelArea,
+                                          (view.driveKnob.slider.getBottom() + view.bassKnob.label.getY()) / 2);
+        }
+        EXPECT_TRUE (samePixels (painted, layered));
+    }
 }

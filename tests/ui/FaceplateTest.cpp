@@ -102,6 +102,22 @@ TEST (Faceplate, RendersTheSameImagesEveryTimeAndInBothThemes)
     EXPECT_EQ (renderAt (4.0f).plate.getBounds(), juce::Rectangle<int> (0, 0, 2160, 2056));
 }
 
+TEST (Faceplate, BandedPassesDrawWhatOneContextOverTheWholeImageDraws)
+{
+    using namespace Faceplate;
+    Frame banded (2.5f, 540.0f, 514.0f), whole (2.5f, 540.0f, 514.0f);
+    whole.bandRows = whole.plateImage.getHeight();
+    for (auto* pass :
+         { drawBase, drawWarmLight, drawShade, drawDust, drawChips, drawLightPools, drawScratchSet, drawScuffs,
+           drawEdgeWear, drawEdgeChips, drawSheen, drawStripes, drawPrintGradients, drawPrintSpeckles })
+    {
+        pass (banded);
+        pass (whole);
+    }
+    EXPECT_TRUE (samePixels (banded.plateImage, whole.plateImage));
+    EXPECT_TRUE (samePixels (banded.printImage, whole.printImage));
+}
+
 TEST (Faceplate, PlateStopsAtItsRoundedOutlineWhileThePrintLayerReachesTheCorners)
 {
     const auto& images = renderAt (2.0f);
@@ -253,6 +269,32 @@ TEST (Faceplate, BadgeStaysWithinItsShadowAndBody)
         mark.addPath (path);
     }
     EXPECT_TRUE (juce::Rectangle<float> (0.0f, 0.0f, 28.24f, 31.98f).contains (mark.getBounds()));
+}
+
+TEST (Faceplate, ErosionKeepsOnlyTheInnerRimOfAShape)
+{
+    // A 10 x 10 square in a 14 x 14 image, eroded by a disc of radius 2: only pixels 2 or more inside stay.
+    std::vector<juce::uint8> alpha (14 * 14, 0);
+    for (int y = 2; y < 12; ++y)
+        for (int x = 2; x < 12; ++x)
+            alpha[(size_t) (y * 14 + x)] = 255;
+    const auto eroded = Faceplate::erodeAlpha (alpha, 14, 14, 2);
+    int kept = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 14; ++x)
+        {
+            const bool inside = x >= 4 && x < 10 && y >= 4 && y < 10;
+            EXPECT_EQ (eroded[(size_t) (y * 14 + x)], inside ? 255 : 0) << x << ", " << y;
+            kept += inside ? 1 : 0;
+        }
+    EXPECT_EQ (kept, 36);
+    // A line 4 pixels wide (2R) vanishes whole: nothing of it stays inside, so the rim keeps it all.
+    std::vector<juce::uint8> line (14 * 14, 0);
+    for (int y = 0; y < 14; ++y)
+        for (int x = 5; x < 9; ++x)
+            line[(size_t) (y * 14 + x)] = 255;
+    for (const auto v : Faceplate::erodeAlpha (line, 14, 14, 2))
+        ASSERT_EQ (v, 0);
 }
 
 TEST (Faceplate, GlowStaysBelowHalfAlphaAndBloomsOverTheBadge)

@@ -1,4 +1,5 @@
 #include "ui/LevelMeter.h"
+#include "tests/ui/DrawingTestHelpers.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/GainReductionReadout.h"
 #include "ui/Settings.h"
@@ -9,14 +10,6 @@
 
 namespace
 {
-/** Restores the process-wide theme flag when a test leaves. */
-struct ThemeGuard
-{
-    explicit ThemeGuard (bool light) { lightMode = light; }
-    ~ThemeGuard() { lightMode = saved; }
-    bool saved = lightMode;
-};
-
 float positionAfterOneUpdate (bool gainReduction, float value)
 {
     LevelMeter meter (gainReduction);
@@ -132,18 +125,13 @@ TEST (LevelMeter, DrawsTrackBarAndPeakLineInTheThemesColours)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ThemeGuard theme (c.light);
+        drawtest::ScopedTheme theme (c.light);
         LevelMeter meter (c.gainReduction);
         meter.setBounds (0, 0, 12, 66);
         meter.level = c.level;
         meter.peak = c.peak;
 
-        juce::Image image (juce::Image::ARGB, 12, 66, true);
-        {
-            juce::Graphics g (image);
-            g.fillAll (ground);
-            meter.paintEntireComponent (g, false);
-        }
+        const auto image = drawtest::renderOver (meter, ground);
         const auto bar = juce::Colour (c.barColour);
         const auto track = ground.overlaidWith (bar.withAlpha (c.light ? 0.16f : 0.14f));
         const auto peakLine = track.overlaidWith (bar.withAlpha ((juce::uint8) 0xcc));
@@ -175,7 +163,7 @@ TEST (LevelMeter, DrawsTrackBarAndPeakLineInTheThemesColours)
 
 TEST (GainReductionReadout, HoldsTheValueAndColoursTheTextOnlyWhenItChanges)
 {
-    ThemeGuard theme (false);
+    drawtest::ScopedTheme theme (false);
     juce::Label label;
     label.setText ("0 dB", juce::dontSendNotification);
     float held = 0.0f;

@@ -1,4 +1,5 @@
 #include "engine/KeldorBassProcessor.h"
+#include "tests/ui/DrawingTestHelpers.h"
 #include "ui/KeldorBassView.h"
 #include "ui/KeldorLookAndFeel.h"
 #include "ui/Settings.h"
@@ -158,7 +159,6 @@ TEST (TunerDisplay, NoteBarArrowsAndTextLineForEachReading)
 
 TEST (TunerDisplay, BarPanelSpansItsAreaAndLooksTheSameInBothThemes)
 {
-    const bool savedTheme = lightMode;
     KeldorBassProcessor processor;
     KeldorBassView view (processor);
     view.tunerHoldTicks = 30;
@@ -167,12 +167,13 @@ TEST (TunerDisplay, BarPanelSpansItsAreaAndLooksTheSameInBothThemes)
     view.tunerNoteName = "A";
     view.tunerOctave = 2;
 
-    lightMode = false;
-    const auto dark = renderTuner (view);
-    lightMode = true;
-    const auto light = renderTuner (view);
-    lightMode = savedTheme;
-    EXPECT_EQ (differingPixels (dark, light, { 0, 0, 690, 596 }), 0);
+    const auto inTheme = [&view] (bool light)
+    {
+        const drawtest::ScopedTheme theme (light);
+        return renderTuner (view);
+    };
+    const auto dark = inTheme (false);
+    EXPECT_TRUE (drawtest::samePixels (dark, inTheme (true)));
 
     // the panel spans x 101 to 589 and y 421 to 485
     const juce::Colour panel (0xff0b0c0e);

@@ -91,14 +91,17 @@ TEST_F (ViewTheme, ApplyThemeChangesExactlyItsTableAndDropsOnlyTheBackdrop)
     const auto before = propertiesOfChildren (v);
     const juce::Image texture (juce::Image::ARGB, 4, 4, true);
     v.backgroundTexture = texture;
-    const auto faceplate = v.faceplateImage;
-    ASSERT_TRUE (faceplate.isValid());
+    const juce::Image kept[] = { v.grainTile, v.faceplateImage, v.faceplateExtras, v.printLayer, v.glowImage };
+    ASSERT_TRUE (v.faceplateImage.isValid());
 
     lightMode = true;
     v.applyTheme();
     expectScheme (v, true);
     EXPECT_TRUE (v.backgroundTexture.isNull());
-    EXPECT_TRUE (v.faceplateImage == faceplate) << "the faceplate is not rendered again";
+    // The same image objects: nothing else is rendered again.
+    const juce::Image imagesAfter[] = { v.grainTile, v.faceplateImage, v.faceplateExtras, v.printLayer, v.glowImage };
+    for (size_t i = 0; i < std::size (kept); ++i)
+        EXPECT_TRUE (imagesAfter[i] == kept[i]) << "image " << i;
 
     std::set<std::pair<juce::Component*, juce::String>> expected;
     for (const auto& c : themeTable (v))

@@ -1,60 +1,15 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/TestSignals.h"
 #include "tests/ui/UiTestHelpers.h"
+#include "tests/window/AudioThread.h"
 #include "tests/window/WindowTests.h"
 #include "ui/KeldorBassEditor.h"
 #include "ui/KeldorLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 namespace
 {
-/** Plays a signal through the processor on a thread of its own at the pace of a 48 kHz device, in blocks of
-    512, looping it, until destroyed. */
-struct AudioThread
-{
-    AudioThread (KeldorBassProcessor& p, std::vector<float> s)
-        : processor (p)
-        , signal (std::move (s))
-        , thread ([this] { run(); })
-    {
-    }
-
-    ~AudioThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-    void run()
-    {
-        constexpr int block = 512;
-        juce::AudioBuffer<float> buffer (2, block);
-        juce::MidiBuffer midi;
-        size_t pos = 0;
-        auto due = juce::Time::getMillisecondCounterHiRes();
-        while (!stop)
-        {
-            for (int i = 0; i < block; ++i, pos = (pos + 1) % signal.size())
-                buffer.setSample (0, i, signal[pos]);
-            buffer.clear (1, 0, block);
-            processor.processBlock (buffer, midi);
-            due += 1000.0 * block / 48000.0;
-            const auto wait = due - juce::Time::getMillisecondCounterHiRes();
-            if (wait > 0)
-                juce::Thread::sleep ((int) wait);
-        }
-    }
-
-    KeldorBassProcessor& processor;
-    const std::vector<float> signal;
-    std::atomic<bool> stop{ false };
-    std::thread thread;
-};
-
 /** Clicks a component through its window's peer, as the windowing system delivers a click. */
 void click (juce::Component& target)
 {

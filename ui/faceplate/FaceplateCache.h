@@ -46,6 +46,8 @@ public:
     /** Holds the set for the scale and layout, letting go of the one held before. */
     const FaceplateImages& acquire (float renderScale, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds);
     void reset();
+    /** The set held, or null. */
+    const FaceplateImages* get() const { return set.get(); }
 
 private:
     FaceplateCache::Set set;

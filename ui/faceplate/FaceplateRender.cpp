@@ -115,26 +115,68 @@ void drawShade (Frame& f)
     fillPanelRect (f, f.plate);
 }
 
+void paintInBands (juce::Image& image, float rs, int bandRows, const juce::Path* clip,
+                   const std::vector<juce::Rectangle<float>>& bounds,
+                   const std::function<void (juce::Graphics&, size_t)>& draw)
+{
+    const int numBands = (image.getHeight() + bandRows - 1) / bandRows;
+    std::vector<std::vector<size_t>> bands ((size_t) numBands);
+    for (size_t i = 0; i < bounds.size(); ++i)
+    {
+        const auto device = bounds[i].transformedBy (juce::AffineTransform::scale (rs));
+        const int first = juce::jmax (0, ((int) std::floor (device.getY()) - 1) / bandRows);
+        const int last = juce::jmin (numBands - 1, ((int) std::ceil (device.getBottom()) + 1) / bandRows);
+        for (int band = first; band <= last; ++band)
+            bands[(size_t) band].push_back (i);
+    }
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (0, band * bandRows, image.getWidth(), bandRows);
+        g.addTransform (juce::AffineTransform::scale (rs));
+        if (clip != nullptr)
+            g.reduceClipRegion (*clip);
+        for (const auto i : bands[(size_t) band])
+            draw (g, i);
+    }
+}
+
 void drawDust (Frame& f)
 {
     auto& r = f.random;
     const int n = (int) (f.W * f.H * 0.25f);
-    for (int i = 0; i < n; ++i)
+    std::vector<juce::Colour> colours ((size_t) n);
+    std::vector<juce::Rectangle<float>> dots ((size_t) n);
+    for (size_t i = 0; i < (size_t) n; ++i)
     {
         const bool light = r.nextBool();
-        f.plate.setColour (light ? cream.withAlpha (0.008f + 0.018f * r.nextFloat())
-                                 : juce::Colours::black.withAlpha (0.03f + 0.06f * r.nextFloat()));
+        colours[i] = light ? cream.withAlpha (0.008f + 0.018f * r.nextFloat())
+                           : juce::Colours::black.withAlpha (0.03f + 0.06f * r.nextFloat());
         const float d = 0.7f + 1.1f * r.nextFloat();
         const float y = r.nextFloat() * f.H;
         const float x = r.nextFloat() * f.W;
-        f.plate.fillEllipse (x, y, d, d);
+        dots[i] = { x, y, d, d };
     }
+    paintInBands (f.plateImage, f.rs, f.bandRows, &f.panel, dots,
+                  [&] (juce::Graphics& g, size_t i)
+                  {
+                      g.setColour (colours[i]);
+                      g.fillEllipse (dots[i]);
+                  });
 }
 
 void drawChips (Frame& f)
 {
+    struct Chip
+    {
+        juce::Path outline;
+        float r, c;
+    };
     auto& rnd = f.random;
     const int n = (int) (f.W * f.H / 300.0f);
+    std::vector<Chip> chips;
+    std::vector<juce::Rectangle<float>> bounds;
     for (int i = 0; i < n; ++i)
     {
         const float x = rnd.nextFloat() * f.W;
@@ -143,29 +185,32 @@ void drawChips (Frame& f)
         const float f1 = rnd.nextFloat();
         const float r = (0.6f + 1.3f * f1 * rnd.nextFloat()) * k;
         const int m = 6 + rnd.nextInt (3);
-        const auto chip = polygon (
+        auto outline = polygon (
             x, y, m, [&] (int j) { return ((float) j + 0.3f * rnd.nextFloat()) * twoPi / (float) m; },
             [&] { return (0.55f + 0.6f * rnd.nextFloat()) * r; });
-        const auto lip = juce::AffineTransform::translation (0.5f * r, 0.55f * r);
-
-        f.plate.setColour (chipDark.withAlpha (0.5f));
-        f.plate.fillPath (chip);
-        f.print.setColour (chipDark.withAlpha (0.55f));
-        f.print.fillPath (chip);
-
-        f.print.saveState();
-        f.print.reduceClipRegion (chip);
-        f.print.setColour (cream.withAlpha (0.25f));
-        f.print.fillPath (chip, lip);
-        f.print.restoreState();
-
-        f.plate.saveState();
-        f.plate.reduceClipRegion (chip);
         const float c = rnd.nextFloat();
-        f.plate.setColour (juce::Colour (0xffc9ccd2).withAlpha (0.22f + 0.16f * c));
-        f.plate.fillPath (chip, lip);
-        f.plate.restoreState();
+        bounds.push_back (outline.getBounds());
+        chips.push_back ({ std::move (outline), r, c });
     }
+
+    // Each chip: a dark pit with a lighter lip where the pit, moved down and right, shows inside it.
+    const auto paintChips = [&] (juce::Image& image, const juce::Path* clip, bool onPlate)
+    {
+        paintInBands (image, f.rs, f.bandRows, clip, bounds,
+                      [&] (juce::Graphics& g, size_t i)
+                      {
+                          const auto& chip = chips[i];
+                          g.setColour (chipDark.withAlpha (onPlate ? 0.5f : 0.55f));
+                          g.fillPath (chip.outline);
+                          juce::Graphics::ScopedSaveState state (g);
+                          g.reduceClipRegion (chip.outline);
+                          g.setColour (onPlate ? juce::Colour (0xffc9ccd2).withAlpha (0.22f + 0.16f * chip.c)
+                                               : cream.withAlpha (0.25f));
+                          g.fillPath (chip.outline, juce::AffineTransform::translation (0.5f * chip.r, 0.55f * chip.r));
+                      });
+    };
+    paintChips (f.plateImage, &f.panel, true);
+    paintChips (f.printImage, nullptr, false);
 }
 
 void drawLightPools (Frame& f)
@@ -316,14 +361,22 @@ void drawPrintSpeckles (Frame& f)
 {
     juce::Random rnd (5150);
     const int n = (int) (f.W * f.H / 5.0f);
-    for (int i = 0; i < n; ++i)
+    std::vector<juce::Colour> colours ((size_t) n);
+    std::vector<juce::Rectangle<float>> specks ((size_t) n);
+    for (size_t i = 0; i < (size_t) n; ++i)
     {
         const float r = 0.35f + 0.55f * rnd.nextFloat();
-        f.print.setColour (juce::Colours::black.withAlpha (0.1f + 0.22f * rnd.nextFloat()));
+        colours[i] = juce::Colours::black.withAlpha (0.1f + 0.22f * rnd.nextFloat());
         const float y = rnd.nextFloat() * f.H;
         const float x = rnd.nextFloat() * f.W;
-        f.print.fillEllipse (x, y, r, r);
+        specks[i] = { x, y, r, r };
     }
+    paintInBands (f.printImage, f.rs, f.bandRows, nullptr, specks,
+                  [&] (juce::Graphics& g, size_t i)
+                  {
+                      g.setColour (colours[i]);
+                      g.fillEllipse (specks[i]);
+                  });
 }
 } // namespace Faceplate
 
@@ -331,7 +384,6 @@ FaceplateImages renderFaceplateImages (float rs, juce::Rectangle<int> panelArea,
 {
     using namespace Faceplate;
     FaceplateImages images;
-    images.renderScale = rs;
     {
         Frame f (rs, (float) panelArea.getWidth(), (float) panelArea.getHeight());
         for (auto* pass : { drawBase, drawWarmLight, drawShade, drawDust, drawChips, drawLightPools, drawScratchSet,
@@ -347,5 +399,46 @@ FaceplateImages renderFaceplateImages (float rs, juce::Rectangle<int> panelArea,
     }
     images.glowArea = glowAreaFor (panelArea, viewBounds);
     images.glow = renderGlow (images.plate, images.extras, panelArea, images.glowArea);
+    images.extrasCover = coverOf (images.extras, panelArea);
+    images.glowCover = coverOf (images.glow, images.glowArea);
     return images;
+}
+
+juce::RectangleList<int> coverOf (const juce::Image& image, juce::Rectangle<int> target)
+{
+    juce::RectangleList<int> cover;
+    if (image.isNull())
+        return cover;
+
+    constexpr int tile = 32;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const float sx = (float) target.getWidth() / (float) image.getWidth();
+    const float sy = (float) target.getHeight() / (float) image.getHeight();
+    for (int ty = 0; ty < image.getHeight(); ty += tile)
+        for (int tx = 0; tx < image.getWidth(); tx += tile)
+        {
+            const int tw = juce::jmin (tile, image.getWidth() - tx), th = juce::jmin (tile, image.getHeight() - ty);
+            bool used = false;
+            for (int y = ty; y < ty + th && !used; ++y)
+                for (int x = tx; x < tx + tw && !used; ++x)
+                    used = pixels.getPixelColour (x, y).getAlpha() != 0;
+            if (used)
+                cover.add (juce::Rectangle<float> ((float) tx * sx, (float) ty * sy, (float) tw * sx, (float) th * sy)
+                               .translated ((float) target.getX(), (float) target.getY())
+                               .getSmallestIntegerContainer()
+                               .expanded (2));
+        }
+    cover.consolidate();
+    return cover;
+}
+
+void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> target,
+                    const juce::RectangleList<int>* cover)
+{
+    if (image.isNull())
+        return;
+    juce::Graphics::ScopedSaveState state (g);
+    if (cover != nullptr)
+        g.reduceClipRegion (*cover);
+    g.drawImage (image, target.toFloat(), juce::RectanglePlacement::stretchToFit);
 }

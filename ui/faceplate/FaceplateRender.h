@@ -2,10 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <vector>
+
 /** The images of one faceplate render; they depend on the render scale and the layout alone. */
 struct FaceplateImages
 {
-    float renderScale = 0.0f;
     /** The worn plate, its bevel, outline and screws. */
     juce::Image plate;
     /** The wear texture laid over printed ink. */
@@ -15,7 +17,17 @@ struct FaceplateImages
     /** The bloom of the bright parts, one pixel per view unit over glowArea. */
     juce::Image glow;
     juce::Rectangle<int> glowArea;
+    /** Where, in view units, the badge and the glow have pixels that are not transparent (see coverOf). */
+    juce::RectangleList<int> extrasCover, glowCover;
 };
+
+/** The parts of target under which image, stretched onto target, has pixels that are not fully transparent, in
+    tiles grown by 2 units: clipped to them, the image draws the same pixels as drawn whole. */
+juce::RectangleList<int> coverOf (const juce::Image& image, juce::Rectangle<int> target);
+
+/** Draws image stretched onto target, only within cover when it is given. */
+void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> target,
+                    const juce::RectangleList<int>* cover);
 
 /** Renders the faceplate for the panel at rs device pixels per panel unit; the glow covers the panel grown by 30
     units, within the view's bounds grown by 30. */
@@ -35,7 +47,18 @@ struct Frame
     juce::Random random{ 20251109 };
     /** The rounded outline of the plate. */
     juce::Path panel;
+    /** Device rows per band for the passes of many small shapes (see paintInBands). */
+    int bandRows = 32;
 };
+
+/** Draws many small shapes on an image in bands of device rows, each band on a context of its own clipped to the
+    band (and to clip, in panel units, when given) with the scale rs: draw (g, i) draws shape i, and runs for every
+    band its shape's device bounds reach. A small clip keeps every shape's edge table small; within a band every
+    pixel receives the same shapes in the same order as on one context over the whole image, so the pixels are
+    the same. */
+void paintInBands (juce::Image& image, float rs, int bandRows, const juce::Path* clip,
+                   const std::vector<juce::Rectangle<float>>& bounds,
+                   const std::function<void (juce::Graphics&, size_t)>& draw);
 
 /** The point on the panel rectangle's edge, d units inside it, walking clockwise from the top-left corner one edge
     per unit of t (0 <= t < 4). */

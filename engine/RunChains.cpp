@@ -1,0 +1,506 @@
+#include "engine/RunChains.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include "engine/VectorMath.h"
+#define DRAVOK_PAIRED_SECTIONS 1
+#else
+#define DRAVOK_PAIRED_SECTIONS 0
+#endif
+
+#if DRAVOK_PAIRED_SECTIONS && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// Everything below is inlined into both entry points, so that the AVX one is AVX code throughout.
+#define DRAVOK_AVX_CLONE 1
+#define CHAIN_INLINE inline __attribute__ ((always_inline))
+#else
+#define DRAVOK_AVX_CLONE 0
+#define CHAIN_INLINE inline
+#endif
+
+namespace
+{
+/** Sections of a chain in their processing order, run from local copies whose states go back on destruction. */
+template <int count>
+struct SectionRun
+{
+    CHAIN_INLINE SectionRun (Biquad* chainSections, const int (&order)[count]) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            local[k] = *(targets[k] = chainSections + order[k]);
+    }
+
+    CHAIN_INLINE ~SectionRun()
+    {
+        for (int k = 0; k < count; ++k)
+            *targets[k] = local[k];
+    }
+
+    CHAIN_INLINE float processSample (float x) noexcept
+    {
+        for (auto& section : local)
+            x = section.processSample (x);
+        return x;
+    }
+
+    Biquad local[count];
+    Biquad* targets[count];
+};
+
+constexpr int ampHead[] = { 0, 1, 2, 3, 4 };
+constexpr int ampTail[] = { 5, 6, 7, 8, 9, 10, 11 };
+constexpr int grindHead[] = { 0, 1, 4, 5 };
+constexpr int grindTail[] = { 2, 3, 6, 7, 8 };
+
+/** AmpChain::clip, skipping the two powers where they cannot change the sample: below 0.41 the power term (an
+    exponent of 19 or more) stays under 2^-24, so 1 + power rounds to exactly 1, whose root is 1. */
+CHAIN_INLINE float clipSample (const AmpChain& chain, float y) noexcept
+{
+    if (chain.clipExponent >= 19.0f && std::abs (y) < 0.41f)
+        return y;
+    return chain.clip (y);
+}
+
+/** Zeros after the run up to the next multiple of four, so that whole vectors can be read. */
+CHAIN_INLINE void padToVectors (float* run, int numSamples) noexcept
+{
+    for (int j = numSamples; j % 4 != 0; ++j)
+        run[j] = 0.0f;
+}
+
+/** The amplifier's clipper over a run, in place; stage by stage, so that successive samples' library calls no
+    longer wait for one another. */
+CHAIN_INLINE void clipRun (const AmpChain& amp, float* wet, int numSamples, ChainMath math) noexcept
+{
+#if DRAVOK_PAIRED_SECTIONS
+    if (math == ChainMath::vector)
+    {
+        using namespace vectormath;
+        const auto exponents = PowerClip::of (amp.clipExponent, amp.clipRoot);
+        const __m128 passLimit = _mm_set1_ps (amp.clipExponent >= 19.0f ? 0.41f : 0.0f);
+        padToVectors (wet, numSamples);
+
+        for (int j = 0; j < numSamples; j += 4)
+        {
+            const __m128 y = _mm_loadu_ps (wet + j);
+            const __m128 passed = _mm_cmplt_ps (absOf (y), passLimit);
+            if (_mm_movemask_ps (passed) != 15)
+                _mm_storeu_ps (wet + j, select (passed, y, powerClipf4 (y, exponents)));
+        }
+        return;
+    }
+#endif
+    juce::ignoreUnused (math);
+    for (int j = 0; j < numSamples; ++j)
+        wet[j] = clipSample (amp, wet[j]);
+}
+
+/** The grind's shaper and tanh stage over a run, in place. */
+CHAIN_INLINE void shapeRun (float* grit, int numSamples, ChainMath math) noexcept
+{
+#if DRAVOK_PAIRED_SECTIONS
+    if (math == ChainMath::vector)
+    {
+        using namespace vectormath;
+        const auto exponents = PowerClip::of (GrindChain::shapeExponent, GrindChain::shapeRoot);
+        padToVectors (grit, numSamples);
+
+        for (int j = 0; j < numSamples; j += 4)
+        {
+            const __m128 g = _mm_loadu_ps (grit + j);
+            const __m128 positive = _mm_cmpgt_ps (g, _mm_setzero_ps());
+            const int lanes = _mm_movemask_ps (positive);
+
+            // each half of the shaper only where a lane needs it
+            const __m128 upper = lanes != 0 ? powerClipf4 (g, exponents) : g;
+            const __m128 lower =
+                lanes != 15 ? _mm_mul_ps (_mm_set1_ps (0.8f), tanhf4 (_mm_mul_ps (_mm_set1_ps (1.25f), g))) : g;
+            const __m128 shaped = select (positive, upper, lower);
+            _mm_storeu_ps (grit + j, tanhf4 (_mm_mul_ps (_mm_set1_ps (1.4f), shaped)));
+        }
+        return;
+    }
+#endif
+    juce::ignoreUnused (math);
+    for (int j = 0; j < numSamples; ++j)
+        grit[j] = std::tanh (1.4f * GrindChain::shape (grit[j]));
+}
+
+/** The amplifier chain over a run, in place into wet; the input stays in samples for the dry share. */
+CHAIN_INLINE void runAmp (AmpChain& amp, const float* samples, float* wet, int numSamples, ChainMath math) noexcept
+{
+    {
+        SectionRun<5> sections (amp.sections, ampHead);
+        for (int j = 0; j < numSamples; ++j)
+            wet[j] = sections.processSample (samples[j]) * amp.driveGain;
+    }
+
+    clipRun (amp, wet, numSamples, math);
+
+    SectionRun<7> sections (amp.sections, ampTail);
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float y = sections.processSample (wet[j]);
+        wet[j] = ((1.0f - amp.mix) * samples[j] + (y * amp.level) * amp.mix) * amp.outputGain;
+    }
+}
+
+#if DRAVOK_PAIRED_SECTIONS
+/** Pairs of sections, one of each chain, in the two lanes of SSE2 registers: each lane does the very arithmetic
+    of Biquad::processSample, rounding to float between sections as the scalar code does. */
+template <int count>
+struct SectionPairs
+{
+    CHAIN_INLINE SectionPairs (Biquad* first, const int* firstOrder, Biquad* second, const int* secondOrder) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            targets[k][0] = first + firstOrder[k];
+            targets[k][1] = second + secondOrder[k];
+            const Biquad& a = *targets[k][0];
+            const Biquad& b = *targets[k][1];
+            b0[k] = _mm_set_pd (b.b0, a.b0);
+            b1[k] = _mm_set_pd (b.b1, a.b1);
+            b2[k] = _mm_set_pd (b.b2, a.b2);
+            a1[k] = _mm_set_pd (b.a1, a.a1);
+            a2[k] = _mm_set_pd (b.a2, a.a2);
+            s1[k] = _mm_set_pd (b.s1, a.s1);
+            s2[k] = _mm_set_pd (b.s2, a.s2);
+        }
+    }
+
+    CHAIN_INLINE ~SectionPairs()
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            _mm_storel_pd (&targets[k][0]->s1, s1[k]);
+            _mm_storeh_pd (&targets[k][1]->s1, s1[k]);
+            _mm_storel_pd (&targets[k][0]->s2, s2[k]);
+            _mm_storeh_pd (&targets[k][1]->s2, s2[k]);
+        }
+    }
+
+    /** Both lanes through all their sections; inputs and results are floats widened to double. */
+    CHAIN_INLINE __m128d process (__m128d x) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const __m128d y = _mm_add_pd (_mm_mul_pd (b0[k], x), s1[k]);
+            s1[k] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (b1[k], x), _mm_mul_pd (a1[k], y)), s2[k]);
+            s2[k] = _mm_sub_pd (_mm_mul_pd (b2[k], x), _mm_mul_pd (a2[k], y));
+            x = _mm_cvtps_pd (_mm_cvtpd_ps (y));
+        }
+        return x;
+    }
+
+    __m128d b0[count], b1[count], b2[count], a1[count], a2[count], s1[count], s2[count];
+    Biquad* targets[count][2];
+};
+
+constexpr int ampHeadPaired[] = { 0, 1, 2, 3 };
+constexpr int ampTailPaired[] = { 5, 6, 7, 8, 9 };
+
+/** Both chains over a run: their sections in pairs, the amplifier's sections without a partner alone. */
+CHAIN_INLINE void runAmpAndGrind (AmpChain& amp, GrindChain& grind, const float* samples, float* result, int numSamples,
+                                  ChainMath math) noexcept
+{
+    float wet[maxOversampledRun];
+    float grit[maxOversampledRun];
+
+    {
+        SectionPairs<4> heads (amp.sections, ampHeadPaired, grind.sections, grindHead);
+        SectionRun<1> lastAmpHead (amp.sections, { 4 });
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const __m128d y = heads.process (_mm_set1_pd ((double) samples[j]));
+            wet[j] = lastAmpHead.processSample ((float) _mm_cvtsd_f64 (y)) * amp.driveGain;
+            grit[j] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.driveGain;
+        }
+    }
+
+    clipRun (amp, wet, numSamples, math);
+    shapeRun (grit, numSamples, math);
+
+    auto blocker = grind.dcBlocker;
+    SectionPairs<5> tails (amp.sections, ampTailPaired, grind.sections, grindTail);
+    SectionRun<2> lastAmpTail (amp.sections, { 10, 11 });
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float g = blocker.processSample (grit[j]) * grind.makeupGain;
+        const __m128d y = tails.process (_mm_set_pd ((double) g, (double) wet[j]));
+        const float a = lastAmpTail.processSample ((float) _mm_cvtsd_f64 (y));
+        result[j] = ((1.0f - amp.mix) * samples[j] + (a * amp.level) * amp.mix) * amp.outputGain +
+                    (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.level;
+    }
+    grind.dcBlocker = blocker;
+}
+#else
+/** The grind chain's result for the run of samples, added to output. */
+CHAIN_INLINE void addGrind (GrindChain& grind, const float* samples, float* output, int numSamples,
+                            ChainMath math) noexcept
+{
+    float grit[maxOversampledRun];
+
+    {
+        SectionRun<4> sections (grind.sections, grindHead);
+        for (int j = 0; j < numSamples; ++j)
+            grit[j] = sections.processSample (samples[j]) * grind.driveGain;
+    }
+
+    shapeRun (grit, numSamples, math);
+
+    auto blocker = grind.dcBlocker;
+    SectionRun<5> sections (grind.sections, grindTail);
+    for (int j = 0; j < numSamples; ++j)
+        output[j] =
+            output[j] + sections.processSample (blocker.processSample (grit[j]) * grind.makeupGain) * grind.level;
+    grind.dcBlocker = blocker;
+}
+#endif
+CHAIN_INLINE void runChainsBody (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
+                                 ChainMath math) noexcept
+{
+    jassert (numSamples <= maxOversampledRun);
+    float result[maxOversampledRun];
+
+    if (grind == nullptr)
+        runAmp (amp, samples, result, numSamples, math);
+    else
+#if DRAVOK_PAIRED_SECTIONS
+        runAmpAndGrind (amp, *grind, samples, result, numSamples, math);
+#else
+    {
+        runAmp (amp, samples, result, numSamples, math);
+        addGrind (*grind, samples, result, numSamples, math);
+    }
+#endif
+
+    std::copy (result, result + numSamples, samples);
+}
+
+void runChainsSse2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
+{
+    runChainsBody (amp, grind, samples, numSamples, math);
+}
+
+#if DRAVOK_AVX_CLONE
+#define AVX_CODE __attribute__ ((target ("avx")))
+
+/** Units of two lanes, one section of each chain (or an identity lane where a chain has no section left), two
+    units to a 256-bit register. Unit u works on sample t - u at step t: its input is the output unit u - 1 gave at
+    the step before, so that all units of one step are independent while each lane still runs its section over
+    the samples in order with the very arithmetic of Biquad::processSample. */
+template <int units>
+struct SkewedUnits
+{
+    static constexpr int quads = (units + 1) / 2;
+
+    AVX_CODE SkewedUnits (Biquad* first, const int* firstOrder, int firstCount, Biquad* second, const int* secondOrder,
+                          int secondCount) noexcept
+    {
+        for (int u = 0; u < 2 * quads; ++u)
+        {
+            targets[2 * u] = u < firstCount ? first + firstOrder[u] : nullptr;
+            targets[2 * u + 1] = u < secondCount ? second + secondOrder[u] : nullptr;
+        }
+
+        static constexpr Biquad identity{};
+        alignas (32) double c[7][4];
+        for (int q = 0; q < quads; ++q)
+        {
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const Biquad* b = targets[4 * q + lane] != nullptr ? targets[4 * q + lane] : &identity;
+                const double values[] = { b->b0, b->b1, b->b2, b->a1, b->a2, b->s1, b->s2 };
+                for (int k = 0; k < 7; ++k)
+                    c[k][lane] = values[k];
+            }
+            b0[q] = _mm256_load_pd (c[0]);
+            b1[q] = _mm256_load_pd (c[1]);
+            b2[q] = _mm256_load_pd (c[2]);
+            a1[q] = _mm256_load_pd (c[3]);
+            a2[q] = _mm256_load_pd (c[4]);
+            s1[q] = _mm256_load_pd (c[5]);
+            s2[q] = _mm256_load_pd (c[6]);
+            previous[q] = _mm256_setzero_pd();
+            unitOfLane[q] = _mm256_set_pd (2 * q + 1, 2 * q + 1, 2 * q, 2 * q);
+        }
+    }
+
+    AVX_CODE ~SkewedUnits()
+    {
+        alignas (32) double st1[4], st2[4];
+        for (int q = 0; q < quads; ++q)
+        {
+            _mm256_store_pd (st1, s1[q]);
+            _mm256_store_pd (st2, s2[q]);
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                if (auto* b = targets[4 * q + lane])
+                {
+                    b->s1 = st1[lane];
+                    b->s2 = st2[lane];
+                }
+            }
+        }
+    }
+
+    /** One step: the pair of new inputs (first chain, second chain) enters unit 0; returns the last unit's pair
+        of outputs of this step. Away from the run's first and last units - 1 steps every unit is active; there
+        the units outside 0 <= t - u < numSamples keep their states. */
+    template <bool edge>
+    AVX_CODE __m128d step (__m128d input, int t, int numSamples) noexcept
+    {
+        const __m256d time = _mm256_set1_pd ((double) t);
+        for (int q = quads - 1; q >= 0; --q)
+        {
+            const __m256d x =
+                q == 0 ? _mm256_insertf128_pd (_mm256_castpd128_pd256 (input), _mm256_castpd256_pd128 (previous[0]), 1)
+                       : _mm256_permute2f128_pd (previous[q], previous[q - 1], 0x03);
+            const __m256d y = _mm256_add_pd (_mm256_mul_pd (b0[q], x), s1[q]);
+            const __m256d n1 =
+                _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1[q], x), _mm256_mul_pd (a1[q], y)), s2[q]);
+            const __m256d n2 = _mm256_sub_pd (_mm256_mul_pd (b2[q], x), _mm256_mul_pd (a2[q], y));
+            if constexpr (edge)
+            {
+                const __m256d sample = _mm256_sub_pd (time, unitOfLane[q]);
+                const __m256d active =
+                    _mm256_and_pd (_mm256_cmp_pd (sample, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                   _mm256_cmp_pd (sample, _mm256_set1_pd ((double) numSamples), _CMP_LT_OQ));
+                s1[q] = _mm256_blendv_pd (s1[q], n1, active);
+                s2[q] = _mm256_blendv_pd (s2[q], n2, active);
+            }
+            else
+            {
+                s1[q] = n1;
+                s2[q] = n2;
+            }
+            previous[q] = _mm256_cvtps_pd (_mm256_cvtpd_ps (y));
+        }
+        constexpr int last = units - 1;
+        return last % 2 == 0 ? _mm256_castpd256_pd128 (previous[last / 2])
+                             : _mm256_extractf128_pd (previous[last / 2], 1);
+    }
+
+    /** Runs numSamples input pairs through all units; output (j) receives sample j's pair of results. */
+    template <typename Input, typename Output>
+    AVX_CODE void run (int numSamples, Input&& input, Output&& output) noexcept
+    {
+        constexpr int last = units - 1;
+        const int total = numSamples + last;
+        const int steadyFrom = std::min (last, total), steadyTo = std::max (steadyFrom, numSamples);
+        const auto inputAt = [&] (int t) { return t < numSamples ? input (t) : _mm_setzero_pd(); };
+
+        for (int t = 0; t < steadyFrom; ++t)
+        {
+            const __m128d y = step<true> (inputAt (t), t, numSamples);
+            if (t >= last)
+                output (t - last, y);
+        }
+        for (int t = steadyFrom; t < steadyTo; ++t)
+            output (t - last, step<false> (input (t), t, numSamples));
+        for (int t = steadyTo; t < total; ++t)
+            output (t - last, step<true> (inputAt (t), t, numSamples));
+    }
+
+    __m256d b0[quads], b1[quads], b2[quads], a1[quads], a2[quads], s1[quads], s2[quads], previous[quads];
+    __m256d unitOfLane[quads];
+    Biquad* targets[4 * quads];
+};
+
+constexpr int ampTailSkewed[] = { 5, 6, 7, 8, 9, 10, 11 };
+constexpr int skewedFrom = 32;
+
+/** runAmpAndGrind with the units of SkewedUnits: four sections to a step in place of two. */
+AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, const float* samples, float* result,
+                                    int numSamples, ChainMath math) noexcept
+{
+    float wet[maxOversampledRun];
+    float grit[maxOversampledRun];
+
+    {
+        SkewedUnits<5> heads (amp.sections, ampHead, 5, grind.sections, grindHead, 4);
+        heads.run (
+            numSamples, [&] (int t) { return _mm_set1_pd ((double) samples[t]); },
+            [&] (int j, __m128d y)
+            {
+                wet[j] = (float) _mm_cvtsd_f64 (y) * amp.driveGain;
+                grit[j] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.driveGain;
+            });
+    }
+
+    clipRun (amp, wet, numSamples, math);
+    shapeRun (grit, numSamples, math);
+
+    for (int j = 0; j < numSamples; ++j)
+        grit[j] = grind.dcBlocker.processSample (grit[j]) * grind.makeupGain;
+
+    SkewedUnits<7> tails (amp.sections, ampTailSkewed, 7, grind.sections, grindTail, 5);
+    tails.run (
+        numSamples, [&] (int t) { return _mm_set_pd ((double) grit[t], (double) wet[t]); },
+        [&] (int j, __m128d y)
+        {
+            const auto a = (float) _mm_cvtsd_f64 (y);
+            result[j] = ((1.0f - amp.mix) * samples[j] + (a * amp.level) * amp.mix) * amp.outputGain +
+                        (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.level;
+        });
+}
+
+// The same source in AVX's VEX encoding: three-operand forms spare the register copies of SSE2's two-operand
+// ones. No FMA and no reordering, so every operation rounds exactly as in the SSE2 code.
+AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
+{
+    // the skewed units pay for filling and emptying their pipeline only over longer runs
+    if (grind == nullptr || numSamples < skewedFrom)
+    {
+        runChainsBody (amp, grind, samples, numSamples, math);
+        return;
+    }
+
+    jassert (numSamples <= maxOversampledRun);
+    float result[maxOversampledRun];
+    runAmpAndGrindSkewed (amp, *grind, samples, result, numSamples, math);
+    std::copy (result, result + numSamples, samples);
+}
+#endif
+} // namespace
+
+#if DRAVOK_AVX_CLONE
+namespace
+{
+// asked once at load time, so that the audio thread only reads it
+const bool avxPresent = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+} // namespace
+#endif
+
+bool avxAvailable() noexcept
+{
+#if DRAVOK_AVX_CLONE
+    return avxPresent;
+#else
+    return false;
+#endif
+}
+
+void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math,
+                ChainCode code) noexcept
+{
+#if DRAVOK_AVX_CLONE
+    if (code == ChainCode::avx || (code == ChainCode::automatic && avxAvailable()))
+    {
+        jassert (avxAvailable());
+        runChainsAvx (amp, grind, samples, numSamples, math);
+        return;
+    }
+#endif
+    juce::ignoreUnused (code);
+    runChainsSse2 (amp, grind, samples, numSamples, math);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/AmpChain.h"
+#include "engine/GrindChain.h"
+
+/** The largest run of oversampled samples runChains takes at once: one sub-block of 32, four times over. */
+inline constexpr int maxOversampledRun = 128;
+
+/** How the chains' non-linearities are computed: with the SSE2 vector functions of VectorMath.h (the
+    processor's way, within a few units in the last place of the library), or with the C library's powf and
+    tanhf exactly as AmpChain::processSample and GrindChain::processSample do. */
+enum class ChainMath
+{
+    vector,
+    library
+};
+
+/** The instruction encoding of the chains' code: the same operations in the same order either way, so both
+    give the same bits; automatic takes AVX's three-operand forms where the processor and system have them. */
+enum class ChainCode
+{
+    automatic,
+    sse2,
+    avx
+};
+
+/** True when the processor and the operating system run AVX code. */
+bool avxAvailable() noexcept;
+
+/** Runs up to maxOversampledRun oversampled samples in place through the amplifier chain and, unless grind is
+    null, adds the grind chain's result for the same input: amp.processSample (x) + grind->processSample (x) on
+    each sample in turn, bit for bit with ChainMath::library, but computed stage by stage, the non-linearities
+    four samples at a time and the sections of the two chains side by side in vector lanes. */
+void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math = ChainMath::vector,
+                ChainCode code = ChainCode::automatic) noexcept;

@@ -1,0 +1,131 @@
+#include "engine/VectorMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+
+namespace
+{
+using VectorFunction = __m128 (*) (__m128);
+
+const auto ampClip = vectormath::PowerClip::of (19.119f, (float) (1.0 / 19.119));
+const auto grindShape = vectormath::PowerClip::of (2.5f, 0.4f);
+
+/** Distance of a float result from the exact value, in units in the last place of the exact value's float. */
+double ulpsFrom (float result, double exact)
+{
+    const auto rounded = (float) exact;
+    const double ulp = (double) std::nextafter (std::abs (rounded), INFINITY) - std::abs (rounded);
+    return std::abs ((double) result - exact) / ulp;
+}
+
+struct Sweep
+{
+    double worstUlps = 0.0;
+    double worstAbsolute = 0.0;
+};
+
+/** Runs the function over 2^20 points from low to high (spaced evenly, or by ratio) against the double exact. */
+Sweep sweep (VectorFunction f, double low, double high, bool byRatio, const std::function<double (double)>& exact)
+{
+    constexpr int count = 1 << 20;
+    Sweep result;
+    for (int i = 0; i < count; i += 4)
+    {
+        float x[4], y[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            const double t = (double) (i + k) / (count - 1);
+            x[k] = (float) (byRatio ? low * std::pow (high / low, t) : low + (high - low) * t);
+        }
+        _mm_storeu_ps (y, f (_mm_loadu_ps (x)));
+        for (int k = 0; k < 4; ++k)
+        {
+            const double e = exact ((double) x[k]);
+            result.worstUlps = std::max (result.worstUlps, ulpsFrom (y[k], e));
+            result.worstAbsolute = std::max (result.worstAbsolute, std::abs ((double) y[k] - e));
+        }
+    }
+    return result;
+}
+
+/** y (1 + |y|^p)^-r in double, with the float clipper's limit where |y|^p leaves single precision. */
+std::function<double (double)> exactClip (float p, float r)
+{
+    return [p, r] (double y)
+    {
+        const double power = std::pow (std::abs (y), (double) p);
+        if (power > FLT_MAX)
+            return std::copysign (1.0, y);
+        return y / std::pow (1.0 + power, (double) r);
+    };
+}
+
+float lane0 (__m128 v)
+{
+    return _mm_cvtss_f32 (v);
+}
+} // namespace
+
+TEST (VectorMath, EachFunctionStaysWithinItsUnitsInTheLastPlace)
+{
+    using namespace vectormath;
+
+    struct Case
+    {
+        const char* what;
+        VectorFunction f;
+        double low, high;
+        bool byRatio;
+        std::function<double (double)> exact;
+        double maxUlps;
+    };
+    const Case cases[] = {
+        { "log over the normal range", logf4, 1.0e-37, 1.0e37, true, [] (double x) { return std::log (x); }, 1.0 },
+        { "log around 1", logf4, 0.5, 2.0, false, [] (double x) { return std::log (x); }, 1.0 },
+        { "exp", expf4, -87.0, 88.0, false, [] (double x) { return std::exp (x); }, 1.0 },
+        { "tanh", tanhf4, -12.0, 12.0, false, [] (double x) { return std::tanh (x); }, 1.5 },
+        { "tanh near 0", tanhf4, 1.0e-20, 1.0, true, [] (double x) { return std::tanh (x); }, 1.5 },
+        { "amplifier clipper", [] (__m128 y) { return powerClipf4 (y, ampClip); }, -300.0, 300.0, false,
+          exactClip (ampClip.p, ampClip.r), 1.5 },
+        { "amplifier clipper near 0", [] (__m128 y) { return powerClipf4 (y, ampClip); }, 1.0e-30, 2.0, true,
+          exactClip (ampClip.p, ampClip.r), 1.5 },
+        { "grind shaper", [] (__m128 y) { return powerClipf4 (y, grindShape); }, 1.0e-30, 1.0e30, true,
+          exactClip (grindShape.p, grindShape.r), 2.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = sweep (c.f, c.low, c.high, c.byRatio, c.exact);
+        EXPECT_LE (result.worstUlps, c.maxUlps) << c.what;
+        std::printf ("%-26s worst %.2f ulp, %.3g absolute\n", c.what, result.worstUlps, result.worstAbsolute);
+    }
+}
+
+TEST (VectorMath, TheClipperKeepsItsLimitsAndItsSymmetry)
+{
+    using namespace vectormath;
+    const auto& amp = ampClip;
+
+    // beyond the point where |y|^p overflows, and for infinite input, the limit; 0 stays 0
+    for (const float y : { 104.0f, 1.0e20f, FLT_MAX, INFINITY })
+    {
+        EXPECT_EQ (lane0 (powerClipf4 (_mm_set1_ps (y), amp)), 1.0f) << y;
+        EXPECT_EQ (lane0 (powerClipf4 (_mm_set1_ps (-y), amp)), -1.0f) << y;
+    }
+    EXPECT_EQ (lane0 (powerClipf4 (_mm_set1_ps (0.0f), amp)), 0.0f);
+
+    // odd, lane by lane
+    float in[4] = { 0.3f, -0.7f, 1.1f, -2.5f }, out[4], mirrored[4];
+    _mm_storeu_ps (out, powerClipf4 (_mm_loadu_ps (in), amp));
+    for (auto& v : in)
+        v = -v;
+    _mm_storeu_ps (mirrored, powerClipf4 (_mm_loadu_ps (in), amp));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ (out[k], -mirrored[k]);
+
+    EXPECT_EQ (lane0 (tanhf4 (_mm_set1_ps (INFINITY))), 1.0f);
+    EXPECT_EQ (lane0 (tanhf4 (_mm_set1_ps (-50.0f))), -1.0f);
+}
