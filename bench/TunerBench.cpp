@@ -28,7 +28,7 @@ void tunerAnalysis (benchmark::State& state)
 
 void timerTickWithTunerOn (benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    juce::ScopedJuceInitialiser_GUI juce;
     constexpr double rate = 48000.0;
     constexpr int perTick = 1584; // 33 ms
 

@@ -22,6 +22,10 @@ done
 [ -e "/tmp/.X11-unix/X${display#:}" ] || { cat /tmp/dravok-xvfb.log; echo "Xvfb did not start" >&2; exit 1; }
 
 export DRAVOK_TEST_DISPLAY="$display"
-unset DISPLAY
+# Headless tests get a display that does not exist: with no DISPLAY at all JUCE tries ":0.0", which may be
+# some other program's server that comes and goes.
+for n in $(seq 200 260); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then export DISPLAY=":$n"; break; fi
+done
 cd "$BUILD"
 ctest --output-on-failure --parallel "${DRAVOK_JOBS:-$(nproc)}" "$@"

@@ -5,6 +5,7 @@
 #include "ui/KeldorLookAndFeel.h"
 #include "ui/KnobGroup.h"
 #include "ui/LevelMeter.h"
+#include "ui/ModalFocusKeeper.h"
 #include "ui/PresetBox.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SiteLink.h"
@@ -125,6 +126,8 @@ public:
     int dividerX[3]{};
     juce::StringArray userPresetNames;
     std::unique_ptr<juce::AlertWindow> saveDialog;
+    /** Keeps the keyboard in the dialog's name field while the dialog is modal. */
+    std::unique_ptr<ModalFocusKeeper> saveDialogFocus;
     /** The open question before a preset is replaced; closed with the view. */
     juce::ScopedMessageBox replaceQuestion;
     std::unique_ptr<SettingsPanel> settingsPanel;

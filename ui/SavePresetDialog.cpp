@@ -4,9 +4,12 @@
 
 void KeldorBassView::showSavePresetDialog()
 {
-    saveDialog = nullptr;
+    closeSaveDialog();
     saveDialog = std::make_unique<juce::AlertWindow> ("Save preset", "Stores everything except Input and Output.",
                                                       juce::MessageBoxIconType::NoIcon);
+    // Inside the view before anything else: a look-and-feel change recreates a window that is still on the desktop,
+    // which shows it and takes the keyboard from the editor's window.
+    addChildComponent (*saveDialog);
     saveDialog->setLookAndFeel (&lookAndFeel);
 
     const auto current = processor.getUserPresetName();
@@ -20,7 +23,7 @@ void KeldorBassView::showSavePresetDialog()
         editor->selectAll();
     }
 
-    addAndMakeVisible (*saveDialog);
+    saveDialog->setVisible (true);
     saveDialog->setCentrePosition (getWidth() / 2, getHeight() / 2);
     saveDialog->enterModalState (true,
                                  juce::ModalCallbackFunction::create (
@@ -30,6 +33,13 @@ void KeldorBassView::showSavePresetDialog()
                                              safeThis->onSaveDialogResult (result);
                                      }),
                                  false);
+
+    // The window gives the keyboard to its first button; the name field takes it so that typing replaces the name.
+    if (auto* editor = saveDialog->getTextEditor ("name"))
+    {
+        editor->grabKeyboardFocus();
+        saveDialogFocus = std::make_unique<ModalFocusKeeper> (*saveDialog, *editor);
+    }
 }
 
 void KeldorBassView::onSaveDialogResult (int result)
@@ -74,6 +84,7 @@ void KeldorBassView::onSaveDialogResult (int result)
 
 void KeldorBassView::closeSaveDialog()
 {
+    saveDialogFocus = nullptr;
     saveDialog = nullptr;
 }
 

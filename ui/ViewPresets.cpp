@@ -87,9 +87,22 @@ void KeldorBassView::stepPreset (int delta)
 {
     // A box the timer has not yet caught up with would otherwise hide the step when it already shows the next id.
     syncPresetSelection();
-    const auto next =
-        PresetMenu::steppedPresetId (getCurrentPresetId(), delta, processor.getNumPrograms(), userPresetNames.size());
-    presetBox.setSelectedId (next, juce::sendNotificationSync);
+    auto from = getCurrentPresetId();
+
+    // A listed preset that fails to load and stays listed (a file that is not a preset) is stepped over; else the
+    // arrows would come back to it and stop there for good.
+    for (auto attempts = processor.getNumPrograms() + userPresetNames.size(); attempts > 0; --attempts)
+    {
+        const auto next = PresetMenu::steppedPresetId (from, delta, processor.getNumPrograms(), userPresetNames.size());
+        const auto name = userPresetNames[PresetMenu::userIndexOf (next)];
+        presetBox.setSelectedId (next, juce::sendNotificationSync);
+
+        const auto stillListed = userPresetNames.indexOf (name);
+        if (getCurrentPresetId() == next || name.isEmpty() || stillListed < 0)
+            return;
+
+        from = PresetMenu::firstUserPresetId + stillListed;
+    }
 }
 
 void KeldorBassView::onPrevPreset()

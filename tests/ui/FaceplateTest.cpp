@@ -271,6 +271,32 @@ TEST (Faceplate, BadgeStaysWithinItsShadowAndBody)
     EXPECT_TRUE (juce::Rectangle<float> (0.0f, 0.0f, 28.24f, 31.98f).contains (mark.getBounds()));
 }
 
+TEST (Faceplate, ErosionKeepsOnlyTheInnerRimOfAShape)
+{
+    // A 10 x 10 square in a 14 x 14 image, eroded by a disc of radius 2: only pixels 2 or more inside stay.
+    std::vector<juce::uint8> alpha (14 * 14, 0);
+    for (int y = 2; y < 12; ++y)
+        for (int x = 2; x < 12; ++x)
+            alpha[(size_t) (y * 14 + x)] = 255;
+    const auto eroded = Faceplate::erodeAlpha (alpha, 14, 14, 2);
+    int kept = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 14; ++x)
+        {
+            const bool inside = x >= 4 && x < 10 && y >= 4 && y < 10;
+            EXPECT_EQ (eroded[(size_t) (y * 14 + x)], inside ? 255 : 0) << x << ", " << y;
+            kept += inside ? 1 : 0;
+        }
+    EXPECT_EQ (kept, 36);
+    // A line 4 pixels wide (2R) vanishes whole: nothing of it stays inside, so the rim keeps it all.
+    std::vector<juce::uint8> line (14 * 14, 0);
+    for (int y = 0; y < 14; ++y)
+        for (int x = 5; x < 9; ++x)
+            line[(size_t) (y * 14 + x)] = 255;
+    for (const auto v : Faceplate::erodeAlpha (line, 14, 14, 2))
+        ASSERT_EQ (v, 0);
+}
+
 TEST (Faceplate, GlowStaysBelowHalfAlphaAndBloomsOverTheBadge)
 {
     const auto& images = renderAt (2.0f);

@@ -63,6 +63,11 @@ struct PresetSelector : testing::Test
 
     int selectedId() const { return view->presetBox.getSelectedId(); }
 
+    /** One tick of the view's timer. */
+    void tick() { view->timerCallback(); }
+
+    bool markedModified() const { return view->presetBox.getProperties()["modified"]; }
+
     TemporaryAppData appData;
     KeldorBassProcessor processor;
     std::unique_ptr<KeldorBassView> view;
@@ -134,13 +139,15 @@ TEST_F (PresetSelector, ChoosingLoadsAndChoosingTheCurrentPresetAgainReloads)
     EXPECT_EQ (selectedId(), 3);
 
     setPlainValue (processor, "ampBass", 2.0f);
-    ASSERT_TRUE (processor.isPresetModified());
+    tick();
+    ASSERT_TRUE (markedModified());
     choose (3);
     EXPECT_FLOAT_EQ (plainValue (processor, "ampBass"), 10.0f);
-    EXPECT_FALSE (processor.isPresetModified());
+    tick();
+    EXPECT_FALSE (markedModified());
 
     choose (1001);
-    EXPECT_EQ (processor.userPresetName, "Warm");
+    EXPECT_EQ (processor.getUserPresetName(), "Warm");
     EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 3.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "grindOn"), 0.0f);
     EXPECT_EQ (selectedId(), 1001);
@@ -206,7 +213,7 @@ TEST_F (PresetSelector, ArrowsStepThroughEveryPresetWithWrapAround)
     {
         click (step.button);
         EXPECT_EQ (selectedId(), step.id);
-        EXPECT_EQ (processor.userPresetName, step.userPreset) << step.id;
+        EXPECT_EQ (processor.getUserPresetName(), step.userPreset) << step.id;
         EXPECT_EQ (processor.getCurrentProgram(), step.program) << step.id;
         EXPECT_FLOAT_EQ (plainValue (processor, "comp"), step.comp) << step.id;
         EXPECT_FALSE (processor.isPresetModified()) << step.id;
@@ -238,7 +245,7 @@ TEST_F (PresetSelector, AUserPresetDeletedAfterTheMenuWasBuiltChangesNothingAndD
     writeUserPreset (appData, "E", { { "comp", 5.0 } });
     openView();
     choose (1002);
-    ASSERT_EQ (processor.userPresetName, "C");
+    ASSERT_EQ (processor.getUserPresetName(), "C");
     ASSERT_TRUE (d.deleteFile());
     const ProcessorSnapshot onC (processor);
     click (view->nextButton);
@@ -246,8 +253,29 @@ TEST_F (PresetSelector, AUserPresetDeletedAfterTheMenuWasBuiltChangesNothingAndD
     EXPECT_EQ (view->userPresetNames, juce::StringArray ({ "A", "C", "E" }));
     EXPECT_EQ (selectedId(), 1002);
     click (view->nextButton);
-    EXPECT_EQ (processor.userPresetName, "E");
+    EXPECT_EQ (processor.getUserPresetName(), "E");
     EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 5.0f);
+}
+
+TEST_F (PresetSelector, AListedFileThatIsNoPresetIsSteppedOver)
+{
+    writeUserPreset (appData, "A", { { "comp", 1.0 } });
+    TemporaryAppData::write (appData.presetFolder().getChildFile ("Broken.dravok"), "not a preset");
+    writeUserPreset (appData, "C", { { "comp", 3.0 } });
+    openView();
+
+    choose (1001);
+    const ProcessorSnapshot onA (processor);
+    choose (1002);
+    EXPECT_TRUE (ProcessorSnapshot (processor) == onA);
+    EXPECT_EQ (selectedId(), 1001);
+
+    click (view->nextButton);
+    EXPECT_EQ (processor.getUserPresetName(), "C");
+    EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 3.0f);
+    click (view->prevButton);
+    EXPECT_EQ (processor.getUserPresetName(), "A");
+    EXPECT_EQ (view->userPresetNames, juce::StringArray ({ "A", "Broken", "C" }));
 }
 
 TEST_F (PresetSelector, HostProgramChangesAndRestoredStateShowWithoutLoadingAgain)
@@ -259,10 +287,10 @@ TEST_F (PresetSelector, HostProgramChangesAndRestoredStateShowWithoutLoadingAgai
     processor.setCurrentProgram (4);
     ASSERT_EQ (host.changes.size(), 9u);
     host.changes.clear();
-    view->syncPresetSelection();
+    tick();
     EXPECT_EQ (selectedId(), 5);
     EXPECT_EQ (view->presetBox.getText(), "Grind God");
-    view->syncPresetSelection();
+    tick();
     uitest::pumpMessages (10);
 
     KeldorBassProcessor other;
@@ -271,11 +299,19 @@ TEST_F (PresetSelector, HostProgramChangesAndRestoredStateShowWithoutLoadingAgai
     other.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
     const auto restoreChanges = host.changes.size();
-    view->syncPresetSelection();
+    tick();
     uitest::pumpMessages (10);
     EXPECT_EQ (selectedId(), 1001);
     EXPECT_EQ (host.changes.size(), restoreChanges) << "the sync loaded something";
     EXPECT_EQ (host.gestures, 0);
+
+    // An arrow pressed before the box caught up with a host change steps from the processor's program.
+    choose (3);
+    processor.setCurrentProgram (1);
+    ASSERT_EQ (selectedId(), 3);
+    click (view->nextButton);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+    EXPECT_FLOAT_EQ (plainValue (processor, "scoop"), 10.0f);
 }
 
 TEST_F (PresetSelector, ACurrentUserPresetThatIsNotListedShowsTheCurrentProgram)
@@ -291,9 +327,9 @@ TEST_F (PresetSelector, ACurrentUserPresetThatIsNotListedShowsTheCurrentProgram)
         juce::MemoryBlock state;
         processor.copyXmlToBinary (*tree.createXml(), state);
         processor.setStateInformation (state.getData(), (int) state.getSize());
-        ASSERT_EQ (processor.userPresetName, restored);
+        ASSERT_EQ (processor.getUserPresetName(), restored);
 
-        view->syncPresetSelection();
+        tick();
         EXPECT_EQ (selectedId(), 4) << restored;
         click (view->nextButton);
         EXPECT_EQ (selectedId(), 5) << restored;

@@ -26,6 +26,29 @@ void clickAt (juce::Point<int> screen)
     uitest::pumpMessages (60);
 }
 
+void pressKey (unsigned long keysym)
+{
+    EXPECT_TRUE (testdisplay::pressKey (keysym));
+    uitest::pumpMessages (40);
+}
+
+void type (const char* text)
+{
+    EXPECT_TRUE (testdisplay::typeText (text));
+    uitest::pumpMessages (60);
+}
+
+/** The framework's alert window of that title on the desktop. */
+juce::AlertWindow* findAlert (const juce::String& title)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+            alert != nullptr && alert->getName() == title && alert->isShowing())
+            return alert;
+    return nullptr;
+}
+
 /** The popup menu's window, when one is showing. */
 juce::Component* findMenuWindow()
 {
@@ -61,6 +84,14 @@ struct PresetWindow : testing::Test
     {
         if (!windowtests::haveDisplay)
             GTEST_SKIP() << "DRAVOK_TEST_DISPLAY is not set";
+        pointerAtStart = juce::Desktop::getMousePosition();
+    }
+
+    // The real pointer stays where a test leaves it, under the windows of the tests that follow; it goes back.
+    void TearDown() override
+    {
+        if (windowtests::haveDisplay)
+            testdisplay::movePointer (pointerAtStart.x, pointerAtStart.y);
     }
 
     void open (float scale = 1.0f)
@@ -74,6 +105,16 @@ struct PresetWindow : testing::Test
     }
 
     KeldorBassView& view() { return window->editor->view; }
+
+    /** When a window of its own (a menu, a question) closes, a window manager hands the keyboard back; X has none
+        here. The pointer moves on as a user's does, which makes the framework read the focus events queued. */
+    void giveTheKeyboardBack()
+    {
+        EXPECT_TRUE (testdisplay::focusWindow (window->window.getPeer()->getNativeHandle()));
+        const auto rest = screenCentreOf (view()) + juce::Point<int> (0, 100);
+        EXPECT_TRUE (testdisplay::movePointer (rest.x, rest.y));
+        uitest::pumpMessages (100);
+    }
 
     /** Opens the popup with the real pointer. */
     juce::Component* clickBox()
@@ -95,6 +136,8 @@ struct PresetWindow : testing::Test
         ASSERT_NE (item, nullptr) << text;
         clickAt (screenCentreOf (*item));
         EXPECT_TRUE (uitest::pumpUntil ([] { return findMenuWindow() == nullptr; }, 2000));
+        // The click gave the keyboard to the menu's window.
+        giveTheKeyboardBack();
     }
 
     juce::TextEditor* nameEditor() { return view().saveDialog->getTextEditor ("name"); }
@@ -102,6 +145,7 @@ struct PresetWindow : testing::Test
     /** Opens the save dialog as the menu item does and waits until its name field has the keyboard. */
     void openDialog()
     {
+        giveTheKeyboardBack();
         view().showSavePresetDialog();
         ASSERT_NE (view().saveDialog, nullptr);
         ASSERT_TRUE (uitest::pumpUntil ([this] { return nameEditor()->hasKeyboardFocus (true); }, 2000));
@@ -120,6 +164,7 @@ struct PresetWindow : testing::Test
     TemporaryAppData appData;
     KeldorBassProcessor processor;
     std::unique_ptr<EditorWindow> window;
+    juce::Point<int> pointerAtStart;
 };
 } // namespace
 
@@ -182,7 +227,7 @@ TEST_F (PresetWindow, ChoosingAndSteppingWithThePointer)
     EXPECT_EQ (box.getText(), "2000s Pop Punk");
 
     pick ("Mine");
-    EXPECT_EQ (processor.userPresetName, "Mine");
+    EXPECT_EQ (processor.getUserPresetName(), "Mine");
     EXPECT_FLOAT_EQ (plainValue (processor, "comp"), 2.5f);
 
     clickAt (screenCentreOf (view().nextButton));
@@ -192,5 +237,131 @@ TEST_F (PresetWindow, ChoosingAndSteppingWithThePointer)
     clickAt (screenCentreOf (view().prevButton));
     EXPECT_EQ (box.getText(), "Scooper");
     EXPECT_EQ (processor.getCurrentProgram(), 5);
-    EXPECT_TRUE (processor.userPresetName.isEmpty());
+    EXPECT_TRUE (processor.getUserPresetName().isEmpty());
+}
+
+TEST_F (PresetWindow, SaveDialogProposesSavesCancelsAndAsksBeforeReplacing)
+{
+    open();
+    pick ("Save preset...");
+    ASSERT_NE (view().saveDialog, nullptr);
+    EXPECT_EQ (view().presetBox.getText(), "Default");
+    EXPECT_EQ (view().saveDialog->getBounds().getCentre(), juce::Point<int> (345, 298));
+    // The window, given the keyboard back, hands it to the box that had it before the menu; the field takes it.
+    ASSERT_TRUE (uitest::pumpUntil ([this] { return nameEditor()->hasKeyboardFocus (true); }, 2000));
+    EXPECT_EQ (nameEditor()->getText(), "My preset");
+    EXPECT_EQ (nameEditor()->getHighlightedRegion(), juce::Range<int> (0, 9));
+
+    // Typing replaces the proposal; blanks at the ends and characters illegal in file names go.
+    type ("  Warm/Tone?  ");
+    pressKey (XK_Return);
+    ASSERT_TRUE (dialogClosed());
+    ASSERT_TRUE (presetFile ("WarmTone").existsAsFile());
+    EXPECT_EQ (processor.getUserPresetName(), "WarmTone");
+    EXPECT_EQ (view().presetBox.getText(), "WarmTone");
+    EXPECT_EQ (view().presetBox.getSelectedId(), 1001);
+    EXPECT_FALSE (processor.isPresetModified());
+
+    // Escape saves nothing.
+    setPlainValue (processor, "ampBass", 3.0f);
+    const auto saved = presetFile ("WarmTone").loadFileAsString();
+    openDialog();
+    EXPECT_EQ (nameEditor()->getText(), "WarmTone");
+    pressKey (XK_Escape);
+    ASSERT_TRUE (dialogClosed());
+    EXPECT_EQ (presetFile ("WarmTone").loadFileAsString(), saved);
+    EXPECT_TRUE (processor.isPresetModified());
+
+    // The same name asks first; Cancel leaves the file as it was.
+    const juce::String question = "Replace \"WarmTone\"?";
+    openDialog();
+    pressKey (XK_Return);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) != nullptr; }, 2000));
+    EXPECT_TRUE (dialogClosed());
+    pressKey (XK_Escape);
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) == nullptr; }, 2000));
+    EXPECT_EQ (presetFile ("WarmTone").loadFileAsString(), saved);
+
+    // Replace overwrites and keeps the preset current.
+    openDialog();
+    pressKey (XK_Return);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) != nullptr; }, 2000));
+    pressKey (XK_Return);
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) == nullptr; }, 2000));
+    EXPECT_TRUE (presetFile ("WarmTone").loadFileAsString().contains ("<PARAM id=\"ampBass\" value=\"3.0\"/>"));
+    EXPECT_EQ (processor.getUserPresetName(), "WarmTone");
+    EXPECT_FALSE (processor.isPresetModified());
+    EXPECT_EQ (view().presetBox.getSelectedId(), 1001);
+
+    // Blanks only save nothing and ask nothing.
+    openDialog();
+    type ("   ");
+    pressKey (XK_Return);
+    EXPECT_TRUE (dialogClosed());
+    uitest::pumpMessages (100);
+    EXPECT_EQ (findAlert (question), nullptr);
+    EXPECT_EQ (appData.presetFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (PresetWindow, TheQuestionIsAboutTheNameThatWillBeWritten)
+{
+    // Cut to 128 characters the typed name ends in a blank; the file it replaces has none.
+    const auto stored = juce::String::repeatedString ("A", 127);
+    const auto file = presettest::writeUserPreset (appData, stored, { { "comp", 4.0 } });
+    const auto before = file.loadFileAsString();
+    open();
+
+    openDialog();
+    nameEditor()->setText (stored + " BBB");
+    pressKey (XK_Return);
+    const auto question = "Replace \"" + stored + "\"?";
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) != nullptr; }, 2000));
+    pressKey (XK_Escape);
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) == nullptr; }, 2000));
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (appData.presetFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (PresetWindow, AFailedSaveShowsNothingAsCurrent)
+{
+    // A plain file where the preset folder's parent belongs: the folder cannot be created.
+    TemporaryAppData::write (appData.user.getChildFile ("Audio/Presets/Quenmire"), "in the way");
+    open();
+    pick ("Big Grind");
+
+    openDialog();
+    type ("Lost");
+    pressKey (XK_Return);
+    ASSERT_TRUE (dialogClosed());
+    uitest::pumpMessages (100);
+    EXPECT_FALSE (presetFile ("Lost").exists());
+    EXPECT_TRUE (processor.getUserPresetName().isEmpty());
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+    EXPECT_EQ (view().presetBox.getText(), "Big Grind");
+    EXPECT_TRUE (view().userPresetNames.isEmpty());
+}
+
+TEST_F (PresetWindow, DeletingTheViewWithTheDialogOrTheQuestionOpenSavesNothing)
+{
+    open();
+    openDialog();
+    type ("Gone");
+    window = nullptr;
+    uitest::pumpMessages (200);
+    EXPECT_FALSE (presetFile ("Gone").exists());
+
+    const auto file = presettest::writeUserPreset (appData, "Kept", { { "comp", 4.0 } });
+    const auto before = file.loadFileAsString();
+    open();
+    openDialog();
+    type ("Kept");
+    pressKey (XK_Return);
+    const juce::String question = "Replace \"Kept\"?";
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) != nullptr; }, 2000));
+    window = nullptr;
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) == nullptr; }, 2000));
+    pressKey (XK_Return);
+    uitest::pumpMessages (200);
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_TRUE (processor.getUserPresetName().isEmpty());
 }

@@ -384,7 +384,6 @@ FaceplateImages renderFaceplateImages (float rs, juce::Rectangle<int> panelArea,
 {
     using namespace Faceplate;
     FaceplateImages images;
-    images.renderScale = rs;
     {
         Frame f (rs, (float) panelArea.getWidth(), (float) panelArea.getHeight());
         for (auto* pass : { drawBase, drawWarmLight, drawShade, drawDust, drawChips, drawLightPools, drawScratchSet,

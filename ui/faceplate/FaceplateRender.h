@@ -8,7 +8,6 @@
 /** The images of one faceplate render; they depend on the render scale and the layout alone. */
 struct FaceplateImages
 {
-    float renderScale = 0.0f;
     /** The worn plate, its bevel, outline and screws. */
     juce::Image plate;
     /** The wear texture laid over printed ink. */

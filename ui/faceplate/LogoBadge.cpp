@@ -63,6 +63,9 @@ juce::Image renderLogoBadge (float rs, int width, int height)
     juce::Image extrasImage (juce::Image::ARGB, width, height, true);
     juce::Graphics extras (extrasImage);
     extras.addTransform (juce::AffineTransform::scale (rs));
+    // Everything of the badge lies within 3 units of its box. Clipped to that, on even units, which every render
+    // scale maps to whole pixels, each step works on the badge's pixels only, not on the whole plate's.
+    extras.reduceClipRegion (248, 178, 44, 50);
 
     juce::Image mark (juce::Image::ARGB, (int) std::ceil (boxW * rs) + 2, (int) std::ceil (boxH * rs) + 2, true);
     {
