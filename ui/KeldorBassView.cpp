@@ -475,7 +475,15 @@ void KeldorBassView::paint (juce::Graphics& g)
 
 void KeldorBassView::paintOverChildren (juce::Graphics& g)
 {
-    Backdrop::drawPanelShade (g, panelArea, getHeight());
+    {
+        // The shade belongs to the faceplate: an open overlay's card, drawn above it, stays clear of it.
+        juce::Graphics::ScopedSaveState state (g);
+        if (settingsPanel != nullptr)
+            g.excludeClipRegion (settingsPanel->getCardBounds());
+        if (audioPanel != nullptr)
+            g.excludeClipRegion (audioPanel->getCardBounds());
+        Backdrop::drawPanelShade (g, panelArea, getHeight());
+    }
     if (grainTile.isNull())
         grainTile = Backdrop::makeGrainTile();
     Backdrop::drawGrain (g, grainTile, getLocalBounds());

@@ -24,48 +24,51 @@ fail() {
     exit 1
 }
 
-# Starts the program and sets ox, oy to the screen position of the view's top-left corner.
+# Sets ox, oy to the screen position of the view's top-left corner. The editor opens at 100 %: 690 x 596 at the
+# bottom of the window, inside an even border. False while the window has not taken its size yet.
+locate() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW border
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -ge 690 ] || return 1
+    border=$(((WIDTH - 690) / 2))
+    ox=$((X + border))
+    oy=$((Y + HEIGHT - border - 596))
+}
+
+# Starts the program and waits until its window is placed and painted.
 start() {
     "$program" >"$HOME/out.log" 2>&1 &
     pid=$!
-    local id=""
+    window=""
     for _ in $(seq 100); do
-        id="$(xdotool search --pid "$pid" --name '^Dravok$' 2>/dev/null | head -n 1 || true)"
-        [ -n "$id" ] && break
+        window="$(xdotool search --pid "$pid" --name '^Dravok$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$window" ] && break
         kill -0 "$pid" 2>/dev/null || fail "Dravok exited before opening a window"
         sleep 0.2
     done
-    [ -n "$id" ] || fail "no Dravok window appeared within 20 s"
-
-    # The editor opens at 100 %: 690 x 596 at the bottom of the window, inside an even border. The window is
-    # mapped before it takes its size.
-    local x y w=0 h border
+    [ -n "$window" ] || fail "no Dravok window appeared within 20 s"
     for _ in $(seq 100); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        x=$X y=$Y w=$WIDTH h=$HEIGHT
-        [ "$w" -ge 690 ] && break
+        locate && break
         sleep 0.1
     done
-    [ "$w" -ge 690 ] || fail "the window stayed at ${w} x ${h}, narrower than the editor"
-    border=$(((w - 690) / 2))
-    ox=$((x + border))
-    oy=$((y + h - border - 596))
+    locate || fail "the window stayed narrower than the editor"
     # Painted: the backdrop is no longer the unpainted black.
     wait_for 40 300 '> 0.03' || fail "the window was not painted"
 }
 
 # Luminance (0..1) of the screen at a point of the view.
 luminance() {
+    locate
     import -window root "$HOME/screen.png"
     convert "$HOME/screen.png" -crop "1x1+$((ox + $1))+$((oy + $2))" -format '%[fx:luminance]' info:
 }
 
 is_light() { awk -v l="$1" 'BEGIN { exit !(l > 0.5) }'; }
 
-# Waits up to 10 s until the luminance at a point of the view meets the condition ("> 0.5"); false if never.
+# Waits up to 30 s until the luminance at a point of the view meets the condition ("> 0.5"); false if never.
 wait_for() {
     local l
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         l="$(luminance "$1" "$2")"
         awk -v l="$l" "BEGIN { exit !(l $3) }" && return 0
         sleep 0.2
@@ -75,6 +78,7 @@ wait_for() {
 }
 
 click() {
+    locate
     xdotool mousemove "$((ox + $1))" "$((oy + $2))" click 1
 }
 

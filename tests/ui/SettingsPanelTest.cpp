@@ -226,3 +226,30 @@ TEST_F (SettingsCard, InThePlugInTheAudioPanelNeverOpens)
     EXPECT_EQ (v.settingsPanel.get(), panel) << "the card stays";
     EXPECT_EQ (v.previousDefaultLookAndFeel, nullptr);
 }
+
+// The faceplate's diagonal shade is laid over the children; the open card must not show it through.
+TEST_F (SettingsCard, TheCardStaysClearOfTheFaceplatesShade)
+{
+    const auto meanBrightness = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        double sum = 0.0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                sum += image.getPixelAt (x, y).getBrightness();
+        return sum / (double) (area.getWidth() * area.getHeight());
+    };
+
+    for (const bool light : { true, false })
+    {
+        SCOPED_TRACE (light ? "light" : "dark");
+        lightMode = light;
+        KeldorBassView v (processor);
+        v.openSettingsPanel();
+        const auto image = uitest::render (v);
+
+        // Empty card (145, 118, 400, 360) above the faceplate's top at 160, and over its darker right part.
+        const auto above = meanBrightness (image, { 460, 122, 60, 30 });
+        const auto overShade = meanBrightness (image, { 460, 365, 60, 45 });
+        EXPECT_NEAR (overShade, above, 0.01);
+    }
+}
