@@ -36,4 +36,15 @@ function(dravok_use_shared_code target)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Dravok,COMPILE_DEFINITIONS>)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Dravok,INCLUDE_DIRECTORIES>)
     target_compile_options(${target} PRIVATE ${DRAVOK_WARNINGS})
+    dravok_add_sanitizer_options(${target})
+endfunction()
+
+# Every executable of the sanitizer build carries the sanitizers' default options.
+function(dravok_add_sanitizer_options target)
+    get_target_property(type ${target} TYPE)
+    if(DRAVOK_SANITIZERS AND type STREQUAL "EXECUTABLE")
+        target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/sanitizers/SanitizerOptions.cpp")
+        target_compile_definitions(${target} PRIVATE
+            DRAVOK_SANITIZER_FOLDER="${CMAKE_SOURCE_DIR}/tests/sanitizers")
+    endif()
 endfunction()

@@ -46,10 +46,15 @@ void KeldorBassProcessor::setStateInformation (const void* data, int sizeInBytes
         juce::ValueTree param ("PARAM");
         param.copyPropertiesFrom (child, nullptr);
 
-        // A value that is not a number keeps the parameter's present value.
-        auto* parameter = apvts.getParameter (param.getProperty ("id").toString());
-        if (parameter != nullptr && param.hasProperty ("value") &&
-            !std::isfinite ((double) param.getProperty ("value")))
+        // The value-tree state reads the first child of an ID only; a later one would come back changed.
+        const auto id = param.getProperty ("id").toString();
+        auto* parameter = apvts.getParameter (id);
+        if (parameter != nullptr && restored.getChildWithProperty ("id", id).isValid())
+            continue;
+
+        // A value that is missing or not a number keeps the parameter's present value.
+        if (parameter != nullptr &&
+            !(param.hasProperty ("value") && std::isfinite ((double) param.getProperty ("value"))))
             param.setProperty ("value", parameter->convertFrom0to1 (parameter->getValue()), nullptr);
 
         restored.appendChild (param, nullptr);

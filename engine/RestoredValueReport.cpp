@@ -2,6 +2,9 @@
 
 #include <thread>
 
+// the audio thread stores its id here: that must take no lock
+static_assert (std::atomic<std::thread::id>::is_always_lock_free);
+
 void RestoredValueReport::add (juce::AudioProcessorListener* listener) noexcept
 {
     for (auto& slot : listeners)
@@ -25,7 +28,9 @@ void RestoredValueReport::remove (juce::AudioProcessorListener* listener) noexce
     }
 
     // A report that had already read the listener finishes first; one that starts now finds the slot empty.
-    while (delivering.load())
+    // A listener removed from within a report, on the reporting thread, must not wait for that report.
+    for (auto thread = reporter.load(); thread != std::thread::id() && thread != std::this_thread::get_id();
+         thread = reporter.load())
         std::this_thread::yield();
 }
 
@@ -39,14 +44,15 @@ void RestoredValueReport::deliverIfRequested (juce::AudioProcessor& processor) n
     if (!requested.load (std::memory_order_relaxed) || !requested.exchange (false))
         return;
 
-    delivering.store (true);
+    reporter.store (std::this_thread::get_id());
 
+    // the slot is read again for each parameter, so that a listener removed during the report hears no more
     const auto& parameters = processor.getParameters();
     for (auto& slot : listeners)
-        if (auto* listener = slot.load())
-            for (auto* parameter : parameters)
+        for (auto* parameter : parameters)
+            if (auto* listener = slot.load())
                 listener->audioProcessorParameterChanged (&processor, parameter->getParameterIndex(),
                                                           parameter->getValue());
 
-    delivering.store (false);
+    reporter.store (std::thread::id());
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <thread>
 
 /** Tells the processor's listeners, the plug-in wrapper among them, the present value of every parameter once
     after a state restore, from the next audio block. The VST3 wrapper ignores the changes a restore makes and
@@ -17,7 +18,7 @@ public:
     /** Keeps a listener for the reports; beyond the slots' number a listener gets none. */
     void add (juce::AudioProcessorListener* listener) noexcept;
 
-    /** Drops a listener; returns only once no report can call it any more. */
+    /** Drops a listener; returns only once no report on another thread can call it any more. */
     void remove (juce::AudioProcessorListener* listener) noexcept;
 
     /** Asks for a report at the next audio block. */
@@ -30,5 +31,6 @@ private:
     static constexpr int maxListeners = 8;
     std::atomic<juce::AudioProcessorListener*> listeners[maxListeners]{};
     std::atomic<bool> requested{ false };
-    std::atomic<bool> delivering{ false };
+    /** The thread delivering a report, or no thread. */
+    std::atomic<std::thread::id> reporter{};
 };

@@ -3,10 +3,14 @@
 #   scripts/setup.sh run    install what is missing, build, start the standalone program
 #   scripts/setup.sh test   install what is missing, build, run every test
 #   scripts/setup.sh build  install what is missing and build
+#   scripts/setup.sh fuzz [SECONDS]  build the fuzz targets with libFuzzer and run each for a while (default 60 s)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${DRAVOK_BUILD_DIR:-$ROOT/build}"
+# The unit and host tests once more, with AddressSanitizer, UndefinedBehaviorSanitizer and JUCE's assertions.
+SANITIZER_BUILD="${DRAVOK_SANITIZER_BUILD_DIR:-$BUILD-sanitizers}"
+FUZZ_BUILD="${DRAVOK_FUZZ_BUILD_DIR:-$BUILD-fuzz}"
 export DRAVOK_CACHE="${DRAVOK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dravok}"
 JOBS="${DRAVOK_JOBS:-$(nproc)}"
 
@@ -27,7 +31,7 @@ install_packages() {
     step "checking system packages"
     local missing=()
     local p
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -50,6 +54,25 @@ configure() {
         step "configuring"
         cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAVOK_JUCE_DIR="$JUCE_DIR"
     fi
+}
+
+# Builds one of the instrumented configurations: a build folder, the targets (all when empty), cmake options.
+build_instrumented() {
+    local dir="$1" targets="$2"
+    shift 2
+    if [ ! -f "$dir/build.ninja" ]; then
+        step "configuring $dir"
+        cmake -S "$ROOT" -B "$dir" -G Ninja -DDRAVOK_JUCE_DIR="$JUCE_DIR" -DDRAVOK_SANITIZERS=ON \
+            -DDRAVOK_BUILD_BENCH=OFF "$@"
+    fi
+    # The instrumented compiler needs up to 2 GB for one of the framework's larger files.
+    local available jobs="$JOBS"
+    available=$(awk '/MemAvailable/ { print int($2 / 2097152) }' /proc/meminfo)
+    [ "$available" -ge 1 ] || available=1
+    [ "$jobs" -le "$available" ] || jobs="$available"
+    step "building $dir ($jobs jobs)"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" --parallel "$jobs" ${targets:+--target $targets}
 }
 
 build() {
@@ -75,9 +98,31 @@ case "${1:-}" in
         "$ROOT/scripts/build-validator.sh"
         step "running every test"
         "$ROOT/scripts/run-tests.sh" "$BUILD"
+        build_instrumented "$SANITIZER_BUILD" "DravokTests DravokHostTest DravokHostStateFuzz DravokPresetFileFuzz"
+        step "running the unit and host tests with the sanitizers and JUCE's assertions"
+        "$ROOT/scripts/run-tests.sh" "$SANITIZER_BUILD"
+        ;;
+    fuzz)
+        install_packages clang-14 libclang-rt-14-dev
+        fetch_sources
+        CC=clang-14 CXX=clang++-14 build_instrumented "$FUZZ_BUILD" \
+            "DravokHostStateFuzz DravokPresetFileFuzz DravokFuzzSeeds" -DDRAVOK_LIBFUZZER=ON
+        seconds="${2:-60}"
+        corpus="$ROOT/tests/fuzz/corpus"
+        step "writing the seeds from the processor's own saved files"
+        "$FUZZ_BUILD/tests/fuzz/DravokFuzzSeeds" "$corpus"
+        for target in host-state preset-file; do
+            binary="$FUZZ_BUILD/tests/fuzz/Dravok$(echo "$target" | sed -E 's/(^|-)(.)/\U\2/g')Fuzz"
+            step "fuzzing the $target for $seconds s (new inputs go into $corpus/$target)"
+            mkdir -p "$FUZZ_BUILD/findings/$target"
+            "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -max_len=4096 \
+                -artifact_prefix="$FUZZ_BUILD/findings/$target/" "$corpus/$target" \
+                "$ROOT/tests/fuzz/reproducers/$target"
+        done
+        echo "Findings (none when the run ended without a crash): $FUZZ_BUILD/findings"
         ;;
     *)
-        echo "usage: $0 run|test|build" >&2
+        echo "usage: $0 run|test|build|fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac

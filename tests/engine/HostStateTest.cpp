@@ -366,6 +366,9 @@ TEST (HostState, EveryAcceptedStateSurvivesItsOwnSaveAndReload)
         "\xEF\xBB\xBF<STATE userPreset=\"\xc3\xa9\xe9\x9f\xb3 &lt;&gt;&quot;&apos;\" factoryPreset=\"x\" "
         "uiScale=\"1e999\"><PARAM id=\"input\" value=\"-1e999\" more=\"\"><PARAM/></PARAM></STATE>",
         "<STATE a:b=\"1\" _c.d-e=\"2\"></STATE >",
+        // A parameter named twice, and one without a value.
+        "<STATE><PARAM id=\"output\" valueue=\"0.0\"/><PARAM id=\"comp\" value=\"8.0\"/>"
+        "<PARAM id=\"comp\" vaue=\"2.0\"/><PARAM id=\"comp\" value=\"3.0\"/></STATE>",
     };
 
     for (const auto* text : states)

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 namespace
 {
 juce::JUCEApplicationBase* noApplication()
@@ -171,4 +178,52 @@ TEST (Processor, HostBypassAfterProcessingReplaysNothingOfAnEarlierBypass)
             }
         }
     }
+}
+
+TEST (Processor, AListenerMayRemoveItselfDuringTheReportOfRestoredValues)
+{
+    struct SelfRemover : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor* processor, int, float) override
+        {
+            ++calls;
+            processor->removeListener (this);
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::atomic<int> calls{ 0 };
+    };
+
+    KeldorBassProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    SelfRemover remover;
+    processor.addListener (&remover);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    remover.calls = 0;
+
+    // the audio thread delivers the report; a removal there must not wait for that report to end
+    std::promise<void> processed;
+    auto done = processed.get_future();
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 64);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            processor.processBlock (buffer, midi);
+            processed.set_value();
+        });
+
+    if (done.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+    {
+        std::fprintf (stderr, "processBlock never returned: the removal waits for its own report\n");
+        std::_Exit (1);
+    }
+    audio.join();
+
+    // once removed, not called for the parameters that follow
+    EXPECT_EQ (remover.calls.load(), 1);
 }

@@ -131,7 +131,7 @@ TEST_F (ControlFixture, ModifiedPresetBoxSlantsItsTextAndAddsAStar)
 {
     juce::ComboBox box;
     parent.addAndMakeVisible (box);
-    box.setBounds (0, 0, 160, 30);
+    box.setBounds (0, 0, 160, 80);
     box.addItem ("I", 1);
     box.setSelectedId (1, juce::dontSendNotification);
     box.setColour (juce::ComboBox::textColourId, Colour (0xffffffff));
@@ -140,40 +140,76 @@ TEST_F (ControlFixture, ModifiedPresetBoxSlantsItsTextAndAddsAStar)
         if (auto* l = dynamic_cast<juce::Label*> (child))
             label = l;
     ASSERT_NE (label, nullptr);
-    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (24, 0, 112, 30));
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (24, 0, 112, 80));
     EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
     EXPECT_FLOAT_EQ (label->getFont().getHeight(), 14.5f);
     EXPECT_TRUE (label->getFont().isBold());
+    // A tall font makes the slant and the star's offsets measurable in whole pixels.
+    label->setFont (KeldorLookAndFeel::makeBoldFont (48.0f));
 
     const Colour black (0xff000000);
     const auto draw = [&]
     {
         return paintWith (
-            112, 30, [&] (juce::Graphics& g) { laf.drawLabel (g, *label); }, black);
+            112, 80, [&] (juce::Graphics& g) { laf.drawLabel (g, *label); }, black);
     };
-    // Leftmost ink of a band of rows, and whether any ink lies right of x.
-    const auto leftmost = [] (const juce::Image& image, int y0, int y1)
+    // The left edge of the ink in a row, to a fraction of a pixel: the white text covers each pixel in part.
+    const auto leftEdge = [] (const juce::Image& image, int y)
     {
+        float edge = 0.0f;
         for (int x = 0; x < image.getWidth(); ++x)
-            for (int y = y0; y < y1; ++y)
-                if (image.getPixelAt (x, y).getBrightness() > 0.5f)
-                    return x;
-        return -1;
+        {
+            const float covered = image.getPixelAt (x, y).getBrightness();
+            if (covered > 0.95f)
+                break;
+            edge += 1.0f - covered;
+        }
+        return edge;
     };
 
     const auto plain = draw();
     const auto plainBounds = drawtest::inkBounds (plain, black, 24);
     ASSERT_FALSE (plainBounds.isEmpty());
     const int top = plainBounds.getY(), bottom = plainBounds.getBottom();
-    EXPECT_NEAR (leftmost (plain, top, top + 2), leftmost (plain, bottom - 2, bottom), 0);
+    const int upper = top + 3, lower = bottom - 4; // clear of the glyph's anti-aliased ends
+    EXPECT_NEAR (leftEdge (plain, upper), leftEdge (plain, lower), 0.1) << "upright";
 
     box.getProperties().set ("modified", true);
     const auto modified = draw();
     const auto modifiedBounds = drawtest::inkBounds (modified, black, 24);
-    // The I leans right by a fifth of its height; the star stands right of it and a little higher.
-    EXPECT_GE (leftmost (modified, top, top + 2) - leftmost (modified, bottom - 2, bottom), 1);
-    EXPECT_GT (modifiedBounds.getWidth(), plainBounds.getWidth() + 4);
-    EXPECT_LT (modifiedBounds.getY(), plainBounds.getY());
+    // The I leans right by a fifth of its height.
+    EXPECT_NEAR (leftEdge (modified, upper) - leftEdge (modified, lower), 0.2 * (lower - upper), 0.3);
+    // The star stands 1.5 right of the I and 1.0 higher: ink columns, an empty one or two, the star's columns.
+    const auto inkColumn = [&] (int x)
+    {
+        for (int y = 0; y < modified.getHeight(); ++y)
+            if (!drawtest::close (modified.getPixelAt (x, y), black, 24))
+                return true;
+        return false;
+    };
+    int x = modifiedBounds.getX();
+    while (inkColumn (x))
+        ++x;
+    const int gapStart = x;
+    while (x < modifiedBounds.getRight() && !inkColumn (x))
+        ++x;
+    EXPECT_GE (x - gapStart, 1) << "a gap between the I and the star";
+    EXPECT_LE (x - gapStart, 2) << "a gap between the I and the star";
+    const auto glyph =
+        drawtest::inkBounds (modified.getClippedImage ({ 0, 0, gapStart, modified.getHeight() }), black, 24);
+    const auto star =
+        drawtest::inkBounds (modified.getClippedImage ({ x, 0, modified.getWidth() - x, modified.getHeight() }), black,
+                             24) +
+        juce::Point<int> (x, 0);
+    EXPECT_NEAR (glyph.getY() - star.getY(), 1, 1) << "the star's top";
+    // A bold "*" at 0.72 x the font's height.
+    juce::GlyphArrangement asterisk;
+    asterisk.addLineOfText (KeldorLookAndFeel::makeBoldFont (48.0f * 0.72f), "*", 0.0f, 0.0f);
+    juce::Path starPath;
+    asterisk.createPath (starPath);
+    const auto starSize = starPath.getBounds();
+    EXPECT_NEAR (star.getWidth(), starSize.getWidth(), 1.5);
+    EXPECT_NEAR (star.getHeight(), starSize.getHeight(), 1.5);
     // Centred as a whole, baseline unchanged.
     EXPECT_NEAR (modifiedBounds.getCentreX(), 56, 1);
     EXPECT_NEAR (modifiedBounds.getBottom(), plainBounds.getBottom(), 1);
@@ -288,9 +324,10 @@ TEST_F (ControlFixture, TextButtonFaces)
             << image.getPixelAt (30, 0).toString();
         EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "rounded corner";
 
+        // Pressed: black at 0.2 over the whole face.
         const auto pressed = draw (true).getPixelAt (30, 14);
-        EXPECT_LT (pressed.getBrightness(), image.getPixelAt (30, 14).getBrightness() + 0.001f);
-        EXPECT_GT (pressed.getAlpha(), image.getPixelAt (30, 14).getAlpha() - 1);
+        const auto darkened = Colour (c.fill).overlaidWith (Colour (0x33000000));
+        EXPECT_TRUE (drawtest::close (pressed, darkened, 4)) << pressed.toString() << " not " << darkened.toString();
     }
     panel.setLookAndFeel (nullptr);
 }
@@ -352,40 +389,51 @@ TEST_F (ControlFixture, ToggleSwitchTrackThumbAndText)
 {
     juce::ToggleButton toggle ("MUTE");
     parent.addAndMakeVisible (toggle);
-    toggle.setBounds (0, 0, 96, 22);
+    toggle.setBounds (0, 0, 96, 23);
     toggle.setColour (juce::ToggleButton::tickColourId, Colour (0xff4fd18b));
 
     struct Case
     {
-        bool on, highlighted;
-        juce::uint32 atOffThumb, atOnThumb;
+        bool light, on, highlighted;
+        juce::uint32 atOffThumb, atOnThumb, rim, track;
     };
-    // Off thumb centre (74.5, 11), on thumb centre (87.5, 11); where the thumb is not, the track shows.
+    // The switch at (67, 4): off thumb centre (74.5, 11.5), on thumb centre (87.5, 11.5), the rim along row 4,
+    // the track between the two thumbs at x 81.
+    const Colour lift (0x0fffffff); // white at 15/255 under the mouse
     const Case cases[] = {
-        { false, false, 0xffa6a9b0, 0xff24262b },
-        { true, false, 0xff4fd18b, 0xffffffff },
+        { false, false, false, 0xffa6a9b0, 0xff24262b, 0xff4a4c53, 0xff24262b },
+        { false, true, false, 0xff4fd18b, 0xffffffff, 0xff6cd89e, 0xff4fd18b }, // rim: the tick brightened
+        { true, true, false, 0xff4fd18b, 0xffffffff, 0xff6cd89e, 0xff4fd18b },
+        { false, false, true, Colour (0xffa6a9b0).overlaidWith (lift).getARGB(),
+          Colour (0xff24262b).overlaidWith (lift).getARGB(), Colour (0xff4a4c53).overlaidWith (lift).getARGB(),
+          Colour (0xff24262b).overlaidWith (lift).getARGB() },
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (juce::String (c.on ? "on" : "off") + (c.highlighted ? ", highlighted" : "") +
+                      (c.light ? ", light" : ""));
+        drawtest::ScopedTheme theme (c.light);
         toggle.setToggleState (c.on, juce::dontSendNotification);
         const auto image =
-            paintWith (96, 22, [&] (juce::Graphics& g) { laf.drawToggleButton (g, toggle, c.highlighted, false); });
-        EXPECT_TRUE (drawtest::close (image.getPixelAt (74, 10), Colour (c.atOffThumb), 3))
-            << image.getPixelAt (74, 10).toString();
-        EXPECT_TRUE (drawtest::close (image.getPixelAt (87, 10), Colour (c.atOnThumb), 3))
-            << image.getPixelAt (87, 10).toString();
+            paintWith (96, 23, [&] (juce::Graphics& g) { laf.drawToggleButton (g, toggle, c.highlighted, false); });
+        for (const auto& [x, y, colour] : { std::tuple (74, 11, c.atOffThumb), std::tuple (87, 11, c.atOnThumb),
+                                            std::tuple (81, 4, c.rim), std::tuple (81, 11, c.track) })
+            EXPECT_TRUE (drawtest::close (image.getPixelAt (x, y), Colour (colour), 3))
+                << x << ", " << y << ": " << image.getPixelAt (x, y).toString();
 
         // The text ends 6 left of the switch column, right-aligned, grey in both themes.
-        const auto text = drawtest::inkBounds (image.getClippedImage ({ 0, 0, 66, 22 }), Colour (0x00000000), 24);
+        const auto textArea = image.getClippedImage ({ 0, 0, 66, 23 });
+        const auto text = drawtest::inkBounds (textArea, Colour (0x00000000), 24);
         EXPECT_GT (text.getWidth(), 20);
         EXPECT_LE (text.getRight(), 60);
         EXPECT_GE (text.getRight(), 57);
+        Colour densest;
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 66; ++x)
+                if (textArea.getPixelAt (x, y).getAlpha() > densest.getAlpha())
+                    densest = textArea.getPixelAt (x, y);
+        EXPECT_TRUE (drawtest::close (densest, Colour (0xff8a8d95), 3)) << densest.toString();
     }
-
-    // Under the mouse the track is lifted a little.
-    toggle.setToggleState (false, juce::dontSendNotification);
-    const auto lit = paintWith (96, 22, [&] (juce::Graphics& g) { laf.drawToggleButton (g, toggle, true, false); });
-    EXPECT_GT (lit.getPixelAt (90, 11).getBrightness(), Colour (0xff24262b).getBrightness() + 0.01f);
 }
 
 TEST_F (ControlFixture, ComboBoxFaceAndArrowInBothThemes)
@@ -413,12 +461,14 @@ TEST_F (ControlFixture, PopupMenuStaysDarkAndMarksItsItems)
     EXPECT_EQ (background.getPixelAt (50, 0), Colour (0xff303237));
 
     const juce::Rectangle<int> area (0, 0, 200, 26);
-    const auto item = [&] (bool separator, bool active, bool highlighted, bool ticked, bool subMenu)
+    const auto item = [&] (bool separator, bool active, bool highlighted, bool ticked, bool subMenu,
+                           const Colour* textColour = nullptr)
     {
         return paintWith (200, 26,
-                          [&] (juce::Graphics& g) {
+                          [&] (juce::Graphics& g)
+                          {
                               laf.drawPopupMenuItem (g, area, separator, active, highlighted, ticked, subMenu,
-                                                     "Default", {}, nullptr, nullptr);
+                                                     "Default", {}, nullptr, textColour);
                           });
     };
 
@@ -442,6 +492,38 @@ TEST_F (ControlFixture, PopupMenuStaysDarkAndMarksItsItems)
     };
     EXPECT_EQ (textAlpha (item (false, true, false, false, false)), 255);
     EXPECT_NEAR (textAlpha (item (false, false, false, false, false)), 128, 2);
+
+    // The text's own colour where its glyphs cover whole pixels: white when lit, else the item's colour if it has
+    // one (at half alpha when inactive), else the menu's text colour.
+    const auto textColourOf = [] (const juce::Image& image)
+    {
+        Colour brightest;
+        for (int y = 0; y < 26; ++y)
+            for (int x = 30; x < 150; ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+                if (p.getAlpha() >= brightest.getAlpha() && p.getBrightness() >= brightest.getBrightness())
+                    brightest = p;
+            }
+        return brightest;
+    };
+    const Colour green (0xff00ff00);
+    struct Case
+    {
+        bool active, highlighted;
+        const Colour* given;
+        juce::uint32 expected;
+    };
+    const Case cases[] = {
+        { true, true, nullptr, 0xffffffff }, { true, true, &green, 0xffffffff },   { true, false, nullptr, 0xfff1efe9 },
+        { true, false, &green, 0xff00ff00 }, { false, false, &green, 0x8000ff00 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto colour = textColourOf (item (false, c.active, c.highlighted, false, false, c.given));
+        EXPECT_TRUE (drawtest::close (colour, Colour (c.expected), 3))
+            << colour.toString() << " for " << c.active << c.highlighted << (c.given != nullptr);
+    }
 
     const auto separator = item (true, true, false, false, false);
     EXPECT_TRUE (drawtest::close (separator.getPixelAt (100, 13), Colour (0xfff1efe9).withAlpha (0.18f), 6));

@@ -233,7 +233,7 @@ TEST (EditorScaling, ScaledViewCoversTheEditorAndDrawsTheSamePicture)
 TEST (EditorScaling, OutsideTheStandaloneProgramNoOptionsButtonIsHidden)
 {
     KeldorBassProcessor processor;
-    juce::DocumentWindow window ("host", juce::Colours::black, 0);
+    juce::DocumentWindow window ("host", juce::Colours::black, 0, false);
     juce::TextButton options ("Options");
     window.Component::addAndMakeVisible (options);
 

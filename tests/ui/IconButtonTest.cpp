@@ -38,6 +38,47 @@ struct IconFixture : public ::testing::Test
     juce::Component parent;
 };
 
+TEST (IconButton, IconPathsHaveTheirShapes)
+{
+    struct Case
+    {
+        const char* name;
+        int kind;
+        juce::Point<float> at;
+        bool onPath;
+    };
+    const Case cases[] = {
+        { "fork: prong tops", 0, { 4.5f, 0.5f }, true },
+        { "fork: prong tops", 0, { 11.5f, 0.5f }, true },
+        { "fork: the bend runs through the bottom", 0, { 5.53f, 9.47f }, true },
+        { "fork: not over the top", 0, { 8.0f, 3.5f }, false },
+        { "fork: handle end", 0, { 8.0f, 15.5f }, true },
+        { "power: the ring, scaled 0.8 about the centre", 3, { 12.58f, 10.74f }, true },
+        { "power: open at the top", 3, { 10.42f, 4.22f }, false },
+        { "power: open at the top", 3, { 5.58f, 4.22f }, false },
+        { "power: stem top", 3, { 8.0f, 2.24f }, true },
+        { "gear: a tooth's tip", 2, { 6.55f, 0.85f }, true },
+        { "gear: a tooth's tip", 2, { 9.45f, 0.85f }, true },
+        { "gear: between two teeth", 2, { 10.07f, 3.01f }, true },
+        { "gear: hub", 2, { 8.0f, 5.7f }, true },
+        { "cabinet: left side", 1, { 1.5f, 8.0f }, true },
+        { "cabinet: speaker", 1, { 8.0f, 12.4f }, true },
+        { "cabinet: nothing in the speaker's middle", 1, { 8.0f, 8.0f }, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto path = IconButton::iconPath (c.kind, 0.0f, 0.0f);
+        juce::Point<float> nearest;
+        path.getNearestPoint (c.at, nearest, {}, 0.01f);
+        const float distance = nearest.getDistanceFrom (c.at);
+        if (c.onPath)
+            EXPECT_LT (distance, 0.1f) << c.name;
+        else
+            EXPECT_GT (distance, 1.0f) << c.name;
+    }
+    EXPECT_TRUE (IconButton::iconPath (7, 3.0f, 4.0f) == IconButton::iconPath (1, 3.0f, 4.0f)) << "unknown: cabinet";
+}
+
 TEST_F (IconFixture, IconAndCaptionAreCentredTogether)
 {
     const Colour face (0xff1c1d21);
@@ -120,10 +161,9 @@ TEST_F (IconFixture, BareIconIsPrintedThroughTheFaceplateTexture)
     loose.setBounds (0, 0, 20, 20);
     loose.setToggleState (true, juce::dontSendNotification);
     loose.setColour (juce::TextButton::buttonOnColourId, Colour (0xffff5a4e));
+    // coral yellowed: green 90 -> 86, blue 78 -> 70
     const auto plain = paint (loose).getPixelAt (10, 7);
-    EXPECT_TRUE (
-        drawtest::close (plain.withAlpha ((juce::uint8) 255), KeldorLookAndFeel::agedInk (Colour (0xffff5a4e)), 6))
-        << plain.toString();
+    EXPECT_TRUE (drawtest::close (plain.withAlpha ((juce::uint8) 255), Colour (0xffff5646), 3)) << plain.toString();
     loose.setLookAndFeel (nullptr);
 }
 

@@ -160,11 +160,12 @@ TEST_F (KnobFixture, FlatKnobArcDiscAndPointer)
             << "arc: " << drawtest::pixel (image, at (c.probe, arcRadius)).toString();
         EXPECT_TRUE (drawtest::close (drawtest::pixel (image, at (c.value, 35.0f)), juce::Colour (c.pointerColour), 8))
             << "pointer: " << drawtest::pixel (image, at (c.value, 35.0f)).toString();
-        // The disc beside the pointer, and nothing of the knob outside the arc.
+        // The disc beside the pointer, and nothing of the knob either side of the 2.5 wide arc.
         const double quarter = (c.maximum - c.minimum) * 0.25;
         const auto beside = at (c.value < c.maximum - quarter ? c.value + quarter : c.value - quarter, 35.0f);
         EXPECT_TRUE (drawtest::close (drawtest::pixel (image, beside), juce::Colour (c.discColour), 2));
         EXPECT_EQ (drawtest::pixel (image, at (c.probe, 79.5f)), juce::Colour (0xff808000));
+        EXPECT_TRUE (drawtest::close (drawtest::pixel (image, at (c.probe, 73.0f)), juce::Colour (0xff808000), 2));
     }
 }
 
@@ -293,6 +294,38 @@ TEST_F (AmpKnobFixture, ScaleDrawsTicksAndTheKnobShrinksToMakeRoom)
     EXPECT_GT (drawtest::pixel (scaled, onScale (3.3, 124.0f)).getBlue(), 0);
     EXPECT_EQ (drawtest::pixel (scaled, onScale (3.3, 129.0f)).getBlue(), 0);
     EXPECT_GT (drawtest::pixel (plain, onScale (3.3, 129.0f)).getBlue(), 0);
+}
+
+TEST_F (AmpKnobFixture, PositiveNumbersGetAPlusOnlyWhenTheRangeGoesBelowZero)
+{
+    // One token at the middle of the range prints above the knob, in bold 12 centred 144.64 above the centre,
+    // clear of its tick and the drop shadow: the ink of rows 0 to 13 is the number alone.
+    struct Case
+    {
+        double minimum, maximum;
+        const char* scale;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 0, 20, "10", "10" }, { -10, 30, "10", "+10" },  { -10, 30, " 10 ", "+10" }, // trimmed
+        { -20, 20, "0", "0" }, { -30, 10, "-10", "-10" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale + juce::String (" in ") + juce::String (c.minimum) + ".." + juce::String (c.maximum));
+        slider.setRange (c.minimum, c.maximum);
+        slider.getProperties().set (PropertyIds::scale, c.scale);
+        const auto image = renderAt (c.minimum);
+        const auto number =
+            drawtest::inkBounds (image.getClippedImage ({ 0, 0, 300, 14 }), juce::Colour (0xff808000), 30);
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (KeldorLookAndFeel::makeBoldFont (12.0f), c.shown, 0.0f, 0.0f);
+        juce::Path text;
+        glyphs.createPath (text);
+        EXPECT_NEAR (number.getWidth(), text.getBounds().getWidth(), 1.5);
+        EXPECT_NEAR (number.toFloat().getCentreX(), 150.0f, 1.0f);
+    }
 }
 
 TEST_F (AmpKnobFixture, SameSeedSamePixelsInBothThemesAndEveryPaint)
