@@ -53,6 +53,14 @@ void drawModifiedText (juce::Graphics& g, juce::Label& label, const juce::Font& 
     g.fillPath (text);
 }
 
+/** True for buttons inside the view and its panels, the only ones that follow the light scheme. */
+bool isThemed (const juce::Button& button)
+{
+    return dynamic_cast<KeldorBassView*> (button.getParentComponent()) != nullptr ||
+           button.findParentComponentOfClass<SettingsPanel>() != nullptr ||
+           button.findParentComponentOfClass<AudioPanel>() != nullptr;
+}
+
 void strokeLine (juce::Graphics& g, juce::Point<float> a, juce::Point<float> b)
 {
     juce::Path p;
@@ -93,11 +101,8 @@ void KeldorLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 void KeldorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    // Buttons of other windows (alert windows) keep the dark faces in both themes.
-    const bool themed = dynamic_cast<KeldorBassView*> (button.getParentComponent()) != nullptr ||
-                        button.findParentComponentOfClass<SettingsPanel>() != nullptr ||
-                        button.findParentComponentOfClass<AudioPanel>() != nullptr;
-    const bool light = themed && lightMode;
+    // Buttons of other windows (alert windows, the standalone wrapper's bar) keep the dark faces in both themes.
+    const bool light = isThemed (button) && lightMode;
     const bool on = button.getToggleState();
     const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
     const auto bounds = ControlGeometry::insetBounds (button.getWidth(), button.getHeight());
@@ -113,6 +118,32 @@ void KeldorLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
         g.setColour (juce::Colours::black.withAlpha (0.2f));
         g.fillRoundedRectangle (bounds, 6.0f);
     }
+}
+
+void KeldorLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    // The scheme's text colours are light-theme ink, unreadable on the dark face of a button outside the view.
+    const bool on = button.getToggleState();
+    const int id = on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId;
+    const auto colour = isThemed (button) || button.isColourSpecified (id)
+                            ? button.findColour (id)
+                            : pick (on ? SchemeColours::coralTextOn : SchemeColours::text, false);
+
+    const auto font = getTextButtonFont (button, button.getHeight());
+    g.setFont (font);
+    g.setColour (colour.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+
+    // The framework's own text placement.
+    const int yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
+    const int cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
+    const int fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
+    const int leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const int rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const int textWidth = button.getWidth() - leftIndent - rightIndent;
+
+    if (textWidth > 0)
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, button.getHeight() - yIndent * 2,
+                          juce::Justification::centred, 2);
 }
 
 void KeldorLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,

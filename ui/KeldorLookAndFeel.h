@@ -83,6 +83,9 @@ public:
     /** A rounded face, lit in the on colour when toggled; light faces only inside the view and its panels. */
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    /** The button's text; outside the view and its panels in the dark scheme's colours, as its face is. */
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
     /** A 28 x 15 switch at the right, the text right-aligned before it. */
     void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
                            bool shouldDrawButtonAsDown) override;

@@ -332,6 +332,59 @@ TEST_F (ControlFixture, TextButtonFaces)
     panel.setLookAndFeel (nullptr);
 }
 
+// The standalone wrapper's "Settings..." button on its muted-input bar uses this look-and-feel while the audio
+// panel is open: its text must read on whichever face it gets.
+TEST_F (ControlFixture, TextButtonTextContrastsWithItsFace)
+{
+    drawtest::ScopedTheme theme (true);
+    SettingsPanel panel (false);
+    panel.setLookAndFeel (&laf);
+    juce::TextButton outside ("Settings..."), inPanel ("Settings...");
+    parent.addAndMakeVisible (outside);
+    panel.addAndMakeVisible (inPanel);
+
+    const auto luminance = [] (Colour c)
+    {
+        const auto channel = [] (float v)
+        { return v <= 0.03928f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen()) +
+               0.0722f * channel (c.getFloatBlue());
+    };
+    const auto contrast = [&] (Colour a, Colour b)
+    {
+        const auto la = luminance (a), lb = luminance (b);
+        return (std::max (la, lb) + 0.05f) / (std::min (la, lb) + 0.05f);
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::TextButton* button;
+        bool light;
+    };
+    const Case cases[] = {
+        { "outside the view, light theme", &outside, true },
+        { "outside the view, dark theme", &outside, false },
+        { "in a settings panel, light theme", &inPanel, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        lightMode = c.light;
+        laf.applyColourScheme();
+        c.button->setBounds (0, 0, 70, 20);
+        const auto image = drawtest::renderOver (*c.button, juce::Colours::lightgoldenrodyellow);
+
+        const auto face = image.getPixelAt (3, 10);
+        float best = 1.0f;
+        for (int y = 4; y < 16; ++y)
+            for (int x = 7; x < 63; ++x)
+                best = std::max (best, contrast (image.getPixelAt (x, y), face));
+        EXPECT_GE (best, 4.5f) << "face " << face.toString();
+    }
+    panel.setLookAndFeel (nullptr);
+}
+
 TEST_F (ControlFixture, ToggleSwitchTrackThumbAndText)
 {
     juce::ToggleButton toggle ("MUTE");

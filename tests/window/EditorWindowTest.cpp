@@ -47,6 +47,17 @@ struct Mouse
     }
 };
 
+/** Rests the real pointer on a point of a component and waits until the window has seen it arrive there. The events
+    above bypass the X server, which still sends the window the crossing events of the real pointer: one left over
+    from the window's opening, reporting no button held, would end a press fed above midway. X delivers that one
+    before the pointer's arrival, so once the arrival is seen, nothing stale is left to come. */
+void restRealPointerOn (juce::Component& c, juce::Point<float> local)
+{
+    const auto screen = c.localPointToGlobal (local).roundToInt();
+    ASSERT_TRUE (testdisplay::movePointer (screen.x, screen.y));
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return c.isMouseOver(); }, 2000));
+}
+
 float viewScale (const KeldorBassEditor& editor)
 {
     return editor.view.getTransform().mat00;
@@ -63,7 +74,10 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     ASSERT_EQ (editor.getWidth(), 690);
     Mouse mouse{ *w.window.getPeer() };
 
+    const auto pointerAtStart = juce::Desktop::getMousePosition();
+
     // Grab the corner resizer and pull it to 150 % in a few steps.
+    restRealPointerOn (*editor.resizer, { 15.0f, 15.0f });
     const auto grip = mouse.at (*editor.resizer, { 15.0f, 15.0f });
     mouse.move (grip);
     mouse.down (grip);
@@ -93,6 +107,7 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     EXPECT_TRUE (editor.view.bypassButton.getToggleState());
 
     // Pulling the corner back beyond the minimum stops at 70 %.
+    restRealPointerOn (*editor.resizer, { 15.0f, 15.0f });
     const auto grip2 = mouse.at (*editor.resizer, { 15.0f, 15.0f });
     mouse.move (grip2);
     mouse.down (grip2);
@@ -100,6 +115,7 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     mouse.up (grip2 - juce::Point<float> (600.0f, 518.0f));
     EXPECT_EQ (editor.getWidth(), 483);
     EXPECT_FLOAT_EQ (processor.uiScale, 0.7f);
+    testdisplay::movePointer (pointerAtStart.x, pointerAtStart.y);
 }
 
 TEST (EditorWindow, ANewEditorOpensAtTheLastEditorsScale)
