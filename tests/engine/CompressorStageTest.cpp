@@ -211,7 +211,9 @@ TEST (Compressor, AHugeSampleSaturatesTheDetectorAndIsReleased)
             ASSERT_TRUE (std::isfinite (hit.gainReductionDb)) << "sample " << n;
             largestReduction = std::max (largestReduction, (double) hit.gainReductionDb);
             if (n >= badAt + (size_t) (0.3 * rate))
+            {
                 ASSERT_NEAR (hit.gainReductionDb, undisturbed.gainReductionDb, 1e-3) << "sample " << n;
+            }
         }
         EXPECT_GT (largestReduction, 40.0);
     }
