@@ -12,6 +12,11 @@
 #define DRAVOK_PAIRED_SECTIONS 0
 #endif
 
+#if DRAVOK_PAIRED_SECTIONS && defined(__GNUC__) && !defined(__clang__)
+// The eight-lane vectors live only inside functions inlined into the AVX2 entry point; no call passes one.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 #if DRAVOK_PAIRED_SECTIONS && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 // Everything below is inlined into both entry points, so that the AVX one is AVX code throughout.
@@ -65,15 +70,16 @@ CHAIN_INLINE float clipSample (const AmpChain& chain, float y) noexcept
     return chain.clip (y);
 }
 
-/** Zeros after the run up to the next multiple of four, so that whole vectors can be read. */
-CHAIN_INLINE void padToVectors (float* run, int numSamples) noexcept
+/** Zeros after the run up to the next multiple of width, so that whole vectors can be read. */
+CHAIN_INLINE void padToVectors (float* run, int numSamples, int width) noexcept
 {
-    for (int j = numSamples; j % 4 != 0; ++j)
+    for (int j = numSamples; j % width != 0; ++j)
         run[j] = 0.0f;
 }
 
 /** The amplifier's clipper over a run, in place; stage by stage, so that successive samples' library calls no
-    longer wait for one another. */
+    longer wait for one another. V is the vector type of the non-linearities, four or eight lanes. */
+template <typename V>
 CHAIN_INLINE void clipRun (const AmpChain& amp, float* wet, int numSamples, ChainMath math) noexcept
 {
 #if DRAVOK_PAIRED_SECTIONS
@@ -81,15 +87,15 @@ CHAIN_INLINE void clipRun (const AmpChain& amp, float* wet, int numSamples, Chai
     {
         using namespace vectormath;
         const auto exponents = PowerClip::of (amp.clipExponent, amp.clipRoot);
-        const __m128 passLimit = _mm_set1_ps (amp.clipExponent >= 19.0f ? 0.41f : 0.0f);
-        padToVectors (wet, numSamples);
+        const float passLimit = amp.clipExponent >= 19.0f ? 0.41f : 0.0f;
+        padToVectors (wet, numSamples, laneCount<V>);
 
-        for (int j = 0; j < numSamples; j += 4)
+        for (int j = 0; j < numSamples; j += laneCount<V>)
         {
-            const __m128 y = _mm_loadu_ps (wet + j);
-            const __m128 passed = _mm_cmplt_ps (absOf (y), passLimit);
-            if (_mm_movemask_ps (passed) != 15)
-                _mm_storeu_ps (wet + j, select (passed, y, powerClipf4 (y, exponents)));
+            const V y = load<V> (wet + j);
+            const auto passed = absOf (y) < passLimit;
+            if (!allOf<V> (passed))
+                store (wet + j, select (passed, y, powerClipLanes (y, exponents)));
         }
         return;
     }
@@ -100,6 +106,7 @@ CHAIN_INLINE void clipRun (const AmpChain& amp, float* wet, int numSamples, Chai
 }
 
 /** The grind's shaper and tanh stage over a run, in place. */
+template <typename V>
 CHAIN_INLINE void shapeRun (float* grit, int numSamples, ChainMath math) noexcept
 {
 #if DRAVOK_PAIRED_SECTIONS
@@ -107,20 +114,17 @@ CHAIN_INLINE void shapeRun (float* grit, int numSamples, ChainMath math) noexcep
     {
         using namespace vectormath;
         const auto exponents = PowerClip::of (GrindChain::shapeExponent, GrindChain::shapeRoot);
-        padToVectors (grit, numSamples);
+        padToVectors (grit, numSamples, laneCount<V>);
 
-        for (int j = 0; j < numSamples; j += 4)
+        for (int j = 0; j < numSamples; j += laneCount<V>)
         {
-            const __m128 g = _mm_loadu_ps (grit + j);
-            const __m128 positive = _mm_cmpgt_ps (g, _mm_setzero_ps());
-            const int lanes = _mm_movemask_ps (positive);
+            const V g = load<V> (grit + j);
+            const auto positive = g > 0.0f;
 
             // each half of the shaper only where a lane needs it
-            const __m128 upper = lanes != 0 ? powerClipf4 (g, exponents) : g;
-            const __m128 lower =
-                lanes != 15 ? _mm_mul_ps (_mm_set1_ps (0.8f), tanhf4 (_mm_mul_ps (_mm_set1_ps (1.25f), g))) : g;
-            const __m128 shaped = select (positive, upper, lower);
-            _mm_storeu_ps (grit + j, tanhf4 (_mm_mul_ps (_mm_set1_ps (1.4f), shaped)));
+            const V upper = noneOf<V> (positive) ? g : powerClipLanes (g, exponents);
+            const V lower = allOf<V> (positive) ? g : 0.8f * tanhLanes (1.25f * g);
+            store (grit + j, tanhLanes (1.4f * select (positive, upper, lower)));
         }
         return;
     }
@@ -131,6 +135,7 @@ CHAIN_INLINE void shapeRun (float* grit, int numSamples, ChainMath math) noexcep
 }
 
 /** The amplifier chain over a run, in place into wet; the input stays in samples for the dry share. */
+template <typename V>
 CHAIN_INLINE void runAmp (AmpChain& amp, const float* samples, float* wet, int numSamples, ChainMath math) noexcept
 {
     {
@@ -139,7 +144,7 @@ CHAIN_INLINE void runAmp (AmpChain& amp, const float* samples, float* wet, int n
             wet[j] = sections.processSample (samples[j]) * amp.driveGain;
     }
 
-    clipRun (amp, wet, numSamples, math);
+    clipRun<V> (amp, wet, numSamples, math);
 
     SectionRun<7> sections (amp.sections, ampTail);
     for (int j = 0; j < numSamples; ++j)
@@ -205,6 +210,7 @@ constexpr int ampHeadPaired[] = { 0, 1, 2, 3 };
 constexpr int ampTailPaired[] = { 5, 6, 7, 8, 9 };
 
 /** Both chains over a run: their sections in pairs, the amplifier's sections without a partner alone. */
+template <typename V>
 CHAIN_INLINE void runAmpAndGrind (AmpChain& amp, GrindChain& grind, const float* samples, float* result, int numSamples,
                                   ChainMath math) noexcept
 {
@@ -222,8 +228,8 @@ CHAIN_INLINE void runAmpAndGrind (AmpChain& amp, GrindChain& grind, const float*
         }
     }
 
-    clipRun (amp, wet, numSamples, math);
-    shapeRun (grit, numSamples, math);
+    clipRun<V> (amp, wet, numSamples, math);
+    shapeRun<V> (grit, numSamples, math);
 
     auto blocker = grind.dcBlocker;
     SectionPairs<5> tails (amp.sections, ampTailPaired, grind.sections, grindTail);
@@ -240,6 +246,7 @@ CHAIN_INLINE void runAmpAndGrind (AmpChain& amp, GrindChain& grind, const float*
 }
 #else
 /** The grind chain's result for the run of samples, added to output. */
+template <typename V>
 CHAIN_INLINE void addGrind (GrindChain& grind, const float* samples, float* output, int numSamples,
                             ChainMath math) noexcept
 {
@@ -251,7 +258,7 @@ CHAIN_INLINE void addGrind (GrindChain& grind, const float* samples, float* outp
             grit[j] = sections.processSample (samples[j]) * grind.driveGain;
     }
 
-    shapeRun (grit, numSamples, math);
+    shapeRun<V> (grit, numSamples, math);
 
     auto blocker = grind.dcBlocker;
     SectionRun<5> sections (grind.sections, grindTail);
@@ -261,6 +268,7 @@ CHAIN_INLINE void addGrind (GrindChain& grind, const float* samples, float* outp
     grind.dcBlocker = blocker;
 }
 #endif
+template <typename V>
 CHAIN_INLINE void runChainsBody (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
                                  ChainMath math) noexcept
 {
@@ -268,23 +276,29 @@ CHAIN_INLINE void runChainsBody (AmpChain& amp, GrindChain* grind, float* sample
     float result[maxOversampledRun];
 
     if (grind == nullptr)
-        runAmp (amp, samples, result, numSamples, math);
+        runAmp<V> (amp, samples, result, numSamples, math);
     else
 #if DRAVOK_PAIRED_SECTIONS
-        runAmpAndGrind (amp, *grind, samples, result, numSamples, math);
+        runAmpAndGrind<V> (amp, *grind, samples, result, numSamples, math);
 #else
     {
-        runAmp (amp, samples, result, numSamples, math);
-        addGrind (*grind, samples, result, numSamples, math);
+        runAmp<V> (amp, samples, result, numSamples, math);
+        addGrind<V> (*grind, samples, result, numSamples, math);
     }
 #endif
 
     std::copy (result, result + numSamples, samples);
 }
 
+#if DRAVOK_PAIRED_SECTIONS
+using NarrowLanes = vectormath::float4;
+#else
+using NarrowLanes = float;
+#endif
+
 void runChainsSse2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
 {
-    runChainsBody (amp, grind, samples, numSamples, math);
+    runChainsBody<NarrowLanes> (amp, grind, samples, numSamples, math);
 }
 
 #if DRAVOK_AVX_CLONE
@@ -416,8 +430,9 @@ constexpr int ampTailSkewed[] = { 5, 6, 7, 8, 9, 10, 11 };
 constexpr int skewedFrom = 32;
 
 /** runAmpAndGrind with the units of SkewedUnits: four sections to a step in place of two. */
-AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, const float* samples, float* result,
-                                    int numSamples, ChainMath math) noexcept
+template <typename V>
+CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, const float* samples, float* result,
+                                                 int numSamples, ChainMath math) noexcept
 {
     float wet[maxOversampledRun];
     float grit[maxOversampledRun];
@@ -433,8 +448,8 @@ AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, const floa
             });
     }
 
-    clipRun (amp, wet, numSamples, math);
-    shapeRun (grit, numSamples, math);
+    clipRun<V> (amp, wet, numSamples, math);
+    shapeRun<V> (grit, numSamples, math);
 
     for (int j = 0; j < numSamples; ++j)
         grit[j] = grind.dcBlocker.processSample (grit[j]) * grind.makeupGain;
@@ -450,21 +465,36 @@ AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, const floa
         });
 }
 
-// The same source in AVX's VEX encoding: three-operand forms spare the register copies of SSE2's two-operand
-// ones. No FMA and no reordering, so every operation rounds exactly as in the SSE2 code.
-AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
+/** The chains with the skewed units over longer runs, which pay for filling and emptying their pipeline. */
+template <typename V>
+CHAIN_INLINE AVX_CODE void runChainsWide (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
+                                          ChainMath math) noexcept
 {
-    // the skewed units pay for filling and emptying their pipeline only over longer runs
     if (grind == nullptr || numSamples < skewedFrom)
     {
-        runChainsBody (amp, grind, samples, numSamples, math);
+        runChainsBody<V> (amp, grind, samples, numSamples, math);
         return;
     }
 
     jassert (numSamples <= maxOversampledRun);
     float result[maxOversampledRun];
-    runAmpAndGrindSkewed (amp, *grind, samples, result, numSamples, math);
+    runAmpAndGrindSkewed<V> (amp, *grind, samples, result, numSamples, math);
     std::copy (result, result + numSamples, samples);
+}
+
+// The same source in AVX's VEX encoding: three-operand forms spare the register copies of SSE2's two-operand
+// ones. No FMA and no reordering, so every operation rounds exactly as in the SSE2 code.
+AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
+{
+    runChainsWide<vectormath::float4> (amp, grind, samples, numSamples, math);
+}
+
+// With AVX2's integer instructions the non-linearities take eight lanes at a time; each lane still does exactly
+// what it does in four.
+__attribute__ ((target ("avx2"))) void runChainsAvx2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
+                                                      ChainMath math) noexcept
+{
+    runChainsWide<vectormath::float8> (amp, grind, samples, numSamples, math);
 }
 #endif
 } // namespace
@@ -472,11 +502,17 @@ AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, in
 #if DRAVOK_AVX_CLONE
 namespace
 {
-// asked once at load time, so that the audio thread only reads it
+// asked once at load time, so that the audio thread only reads them
 const bool avxPresent = []
 {
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx") != 0;
+}();
+
+const bool avx2Present = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
 }();
 } // namespace
 #endif
@@ -490,10 +526,25 @@ bool avxAvailable() noexcept
 #endif
 }
 
+bool avx2Available() noexcept
+{
+#if DRAVOK_AVX_CLONE
+    return avx2Present;
+#else
+    return false;
+#endif
+}
+
 void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math,
                 ChainCode code) noexcept
 {
 #if DRAVOK_AVX_CLONE
+    if (code == ChainCode::avx2 || (code == ChainCode::automatic && avx2Available()))
+    {
+        jassert (avx2Available());
+        runChainsAvx2 (amp, grind, samples, numSamples, math);
+        return;
+    }
     if (code == ChainCode::avx || (code == ChainCode::automatic && avxAvailable()))
     {
         jassert (avxAvailable());

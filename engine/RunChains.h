@@ -15,17 +15,22 @@ enum class ChainMath
     library
 };
 
-/** The instruction encoding of the chains' code: the same operations in the same order either way, so both
-    give the same bits; automatic takes AVX's three-operand forms where the processor and system have them. */
+/** The instruction encoding of the chains' code: the same operations in the same order every way, so all give
+    the same bits; automatic takes the widest the processor and system have (AVX2's eight-lane non-linearities,
+    else AVX's three-operand forms, else SSE2). */
 enum class ChainCode
 {
     automatic,
     sse2,
-    avx
+    avx,
+    avx2
 };
 
 /** True when the processor and the operating system run AVX code. */
 bool avxAvailable() noexcept;
+
+/** True when they also run AVX2 code. */
+bool avx2Available() noexcept;
 
 /** Runs up to maxOversampledRun oversampled samples in place through the amplifier chain and, unless grind is
     null, adds the grind chain's result for the same input: amp.processSample (x) + grind->processSample (x) on

@@ -1,11 +1,14 @@
 #pragma once
 
-// Single-precision logarithm, exponential, tanh and the power clipper y (1 + |y|^p)^-r on four SSE2 lanes. Plain
-// SSE2 arithmetic only (no FMA, nothing that depends on the processor model), so every x86-64 machine gives the
-// same bits. The polynomials are the classic Cephes single-precision ones; the accuracy each function keeps is
-// measured in tests/engine/VectorMathTest.cpp.
+// Single-precision logarithm, exponential, tanh and the power clipper y (1 + |y|^p)^-r, lane by lane on four or
+// eight floats. Written once in the compiler's generic vector types: inlined into SSE2 code they become SSE2
+// instructions, into a function built for AVX2 eight-lane ones. Plain IEEE arithmetic only (no FMA, nothing that
+// depends on the processor model), the same operations in the same order at either width, so every x86-64
+// machine gives the same bits. The polynomials are the classic Cephes single-precision ones; the accuracy each
+// function keeps is measured in tests/engine/VectorMathTest.cpp.
 
-#include <emmintrin.h>
+#include <cstring>
+#include <xmmintrin.h>
 
 #if defined(__GNUC__) || defined(__clang__)
 #define VECTORMATH_INLINE inline __attribute__ ((always_inline))
@@ -13,100 +16,217 @@
 #define VECTORMATH_INLINE inline
 #endif
 
+// Eight-lane values passed between always-inlined functions never reach a call boundary, so the ABI note on
+// 256-bit arguments outside AVX code does not apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace vectormath
 {
-/** Natural logarithm of positive, finite, normal lanes (a zero or denormal lane gives about -87.3). */
-VECTORMATH_INLINE __m128 logf4 (__m128 x) noexcept
+typedef float float4 __attribute__ ((vector_size (16)));
+typedef int int4 __attribute__ ((vector_size (16)));
+typedef unsigned int uint4 __attribute__ ((vector_size (16)));
+typedef float float8 __attribute__ ((vector_size (32)));
+typedef int int8 __attribute__ ((vector_size (32)));
+typedef unsigned int uint8 __attribute__ ((vector_size (32)));
+
+/** The integer vectors of the same width as a float vector. */
+template <typename V>
+struct LanesOf;
+
+template <>
+struct LanesOf<float4>
 {
-    const __m128i bits = _mm_castps_si128 (x);
-    __m128i exponent = _mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (126));
-    const __m128 mantissa =
-        _mm_or_ps (_mm_and_ps (x, _mm_castsi128_ps (_mm_set1_epi32 (0x007fffff))), _mm_set1_ps (0.5f));
+    using Int = int4;
+    using Unsigned = uint4;
+    static constexpr int count = 4;
+};
 
-    // mantissa in [sqrt(1/2), sqrt(2)) around 1
-    const __m128 below = _mm_cmplt_ps (mantissa, _mm_set1_ps (0.707106781186547524f));
-    exponent = _mm_add_epi32 (exponent, _mm_castps_si128 (below));
-    const __m128 f = _mm_sub_ps (_mm_add_ps (mantissa, _mm_and_ps (mantissa, below)), _mm_set1_ps (1.0f));
-    const __m128 e = _mm_cvtepi32_ps (exponent);
+template <>
+struct LanesOf<float8>
+{
+    using Int = int8;
+    using Unsigned = uint8;
+    static constexpr int count = 8;
+};
 
-    const __m128 z = _mm_mul_ps (f, f);
-    __m128 y = _mm_set1_ps (7.0376836292e-2f);
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (-1.1514610310e-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (1.1676998740e-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (-1.2420140846e-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (1.4249322787e-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (-1.6668057665e-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (2.0000714765e-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (-2.4999993993e-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (3.3333331174e-1f));
-    y = _mm_mul_ps (_mm_mul_ps (y, f), z);
+template <typename V>
+using IntOf = typename LanesOf<V>::Int;
 
-    // ln 2 in two parts, so that e ln 2 adds no rounding of its own
-    y = _mm_add_ps (y, _mm_mul_ps (e, _mm_set1_ps (-2.12194440e-4f)));
-    y = _mm_sub_ps (y, _mm_mul_ps (z, _mm_set1_ps (0.5f)));
-    return _mm_add_ps (_mm_add_ps (f, y), _mm_mul_ps (e, _mm_set1_ps (0.693359375f)));
+template <typename V>
+inline constexpr int laneCount = LanesOf<V>::count;
+
+/** Every lane set to value. */
+template <typename V>
+VECTORMATH_INLINE V broadcast (float value) noexcept
+{
+    return V{} + value;
 }
 
-/** e^x, with x limited to [-87.3, 88.3] (beyond it the result would leave the normal range). */
-VECTORMATH_INLINE __m128 expf4 (__m128 x) noexcept
+template <typename V>
+VECTORMATH_INLINE V load (const float* source) noexcept
 {
-    x = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-87.3f)), _mm_set1_ps (88.3f));
-
-    // x = k ln 2 + f with |f| <= ln 2 / 2; k rounded to nearest
-    const __m128i k = _mm_cvtps_epi32 (_mm_mul_ps (x, _mm_set1_ps (1.44269504088896341f)));
-    const __m128 kf = _mm_cvtepi32_ps (k);
-    __m128 f = _mm_sub_ps (x, _mm_mul_ps (kf, _mm_set1_ps (0.693359375f)));
-    f = _mm_sub_ps (f, _mm_mul_ps (kf, _mm_set1_ps (-2.12194440e-4f)));
-
-    const __m128 z = _mm_mul_ps (f, f);
-    __m128 y = _mm_set1_ps (1.9875691500e-4f);
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (1.3981999507e-3f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (8.3334519073e-3f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (4.1665795894e-2f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (1.6666665459e-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, f), _mm_set1_ps (5.0000001201e-1f));
-    y = _mm_add_ps (_mm_add_ps (_mm_mul_ps (y, z), f), _mm_set1_ps (1.0f));
-
-    const __m128 scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
-    return _mm_mul_ps (y, scale);
+    V v;
+    std::memcpy (&v, source, sizeof (v));
+    return v;
 }
 
-/** The lanes' sign bits alone. */
-VECTORMATH_INLINE __m128 signOf (__m128 x) noexcept
+template <typename V>
+VECTORMATH_INLINE void store (float* destination, V v) noexcept
 {
-    return _mm_and_ps (x, _mm_castsi128_ps (_mm_set1_epi32 (static_cast<int> (0x80000000u))));
+    std::memcpy (destination, &v, sizeof (v));
 }
 
-/** The lanes' magnitudes. */
-VECTORMATH_INLINE __m128 absOf (__m128 x) noexcept
+/** The lanes' bits as integers, and back. */
+template <typename V>
+VECTORMATH_INLINE IntOf<V> bitsOf (V x) noexcept
 {
-    return _mm_andnot_ps (_mm_castsi128_ps (_mm_set1_epi32 (static_cast<int> (0x80000000u))), x);
+    return (IntOf<V>) x;
+}
+
+template <typename V>
+VECTORMATH_INLINE V fromBits (IntOf<V> bits) noexcept
+{
+    return (V) bits;
 }
 
 /** Where mask is set a, elsewhere b. */
-VECTORMATH_INLINE __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+template <typename V>
+VECTORMATH_INLINE V select (IntOf<V> mask, V a, V b) noexcept
 {
-    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    return fromBits<V> ((mask & bitsOf (a)) | (~mask & bitsOf (b)));
+}
+
+/** The lanes' sign bits alone. */
+template <typename V>
+VECTORMATH_INLINE V signOf (V x) noexcept
+{
+    return fromBits<V> (bitsOf (x) & (int) 0x80000000u);
+}
+
+/** The lanes' magnitudes. */
+template <typename V>
+VECTORMATH_INLINE V absOf (V x) noexcept
+{
+    return fromBits<V> (bitsOf (x) & 0x7fffffff);
+}
+
+/** Lane by lane, as the SSE min and max instructions: the second operand unless the first is smaller (larger). */
+template <typename V>
+VECTORMATH_INLINE V minOf (V a, V b) noexcept
+{
+    return a < b ? a : b;
+}
+
+template <typename V>
+VECTORMATH_INLINE V maxOf (V a, V b) noexcept
+{
+    return a > b ? a : b;
+}
+
+/** The mask's lanes as bits, lane 0 lowest. */
+VECTORMATH_INLINE int laneBits (int4 mask) noexcept
+{
+    return _mm_movemask_ps ((__m128) mask);
+}
+
+VECTORMATH_INLINE int laneBits (int8 mask) noexcept
+{
+    return laneBits ((int4) __builtin_shufflevector (mask, mask, 0, 1, 2, 3)) |
+           laneBits ((int4) __builtin_shufflevector (mask, mask, 4, 5, 6, 7)) << 4;
+}
+
+/** True when every lane of the mask is set, or when none is. */
+template <typename V>
+VECTORMATH_INLINE bool allOf (IntOf<V> mask) noexcept
+{
+    return laneBits (mask) == (1 << laneCount<V>) -1;
+}
+
+template <typename V>
+VECTORMATH_INLINE bool noneOf (IntOf<V> mask) noexcept
+{
+    return laneBits (mask) == 0;
+}
+
+/** Natural logarithm of positive, finite, normal lanes (a zero or denormal lane gives about -87.3). */
+template <typename V>
+VECTORMATH_INLINE V logLanes (V x) noexcept
+{
+    using Unsigned = typename LanesOf<V>::Unsigned;
+    const auto bits = bitsOf (x);
+    auto exponent = (IntOf<V>) ((Unsigned) bits >> 23) - 126;
+    const V mantissa = fromBits<V> ((bits & 0x007fffff) | bitsOf (broadcast<V> (0.5f)));
+
+    // mantissa in [sqrt(1/2), sqrt(2)) around 1
+    const auto below = mantissa < 0.707106781186547524f;
+    exponent = exponent + below;
+    const V f = (mantissa + fromBits<V> (bitsOf (mantissa) & below)) - 1.0f;
+    const V e = __builtin_convertvector(exponent, V);
+
+    const V z = f * f;
+    V y = broadcast<V> (7.0376836292e-2f);
+    y = y * f + -1.1514610310e-1f;
+    y = y * f + 1.1676998740e-1f;
+    y = y * f + -1.2420140846e-1f;
+    y = y * f + 1.4249322787e-1f;
+    y = y * f + -1.6668057665e-1f;
+    y = y * f + 2.0000714765e-1f;
+    y = y * f + -2.4999993993e-1f;
+    y = y * f + 3.3333331174e-1f;
+    y = (y * f) * z;
+
+    // ln 2 in two parts, so that e ln 2 adds no rounding of its own
+    y = y + e * -2.12194440e-4f;
+    y = y - z * 0.5f;
+    return (f + y) + e * 0.693359375f;
+}
+
+/** e^x, with x limited to [-87.3, 88.3] (beyond it the result would leave the normal range). */
+template <typename V>
+VECTORMATH_INLINE V expLanes (V x) noexcept
+{
+    x = minOf (maxOf (x, broadcast<V> (-87.3f)), broadcast<V> (88.3f));
+
+    // x = k ln 2 + f with |f| <= ln 2 / 2; k rounded to nearest, ties to even (exact: |x log2 e| < 2^22)
+    constexpr float roundingShift = 12582912.0f;
+    const V kf = (x * 1.44269504088896341f + roundingShift) - roundingShift;
+    const auto k = __builtin_convertvector(kf, IntOf<V>);
+    V f = x - kf * 0.693359375f;
+    f = f - kf * -2.12194440e-4f;
+
+    const V z = f * f;
+    V y = broadcast<V> (1.9875691500e-4f);
+    y = y * f + 1.3981999507e-3f;
+    y = y * f + 8.3334519073e-3f;
+    y = y * f + 4.1665795894e-2f;
+    y = y * f + 1.6666665459e-1f;
+    y = y * f + 5.0000001201e-1f;
+    y = (y * z + f) + 1.0f;
+
+    return y * fromBits<V> ((k + 127) << 23);
 }
 
 /** tanh: an odd polynomial below 0.625, 1 - 2 / (e^2|x| + 1) with the sign of x above. */
-VECTORMATH_INLINE __m128 tanhf4 (__m128 x) noexcept
+template <typename V>
+VECTORMATH_INLINE V tanhLanes (V x) noexcept
 {
-    const __m128 a = absOf (x);
+    const V a = absOf (x);
 
-    const __m128 z = _mm_mul_ps (x, x);
-    __m128 p = _mm_set1_ps (-5.70498872745e-3f);
-    p = _mm_add_ps (_mm_mul_ps (p, z), _mm_set1_ps (2.06390887954e-2f));
-    p = _mm_add_ps (_mm_mul_ps (p, z), _mm_set1_ps (-5.37397155531e-2f));
-    p = _mm_add_ps (_mm_mul_ps (p, z), _mm_set1_ps (1.33314422036e-1f));
-    p = _mm_add_ps (_mm_mul_ps (p, z), _mm_set1_ps (-3.33332819422e-1f));
-    const __m128 nearZero = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (p, z), x), x);
+    const V z = x * x;
+    V p = broadcast<V> (-5.70498872745e-3f);
+    p = p * z + 2.06390887954e-2f;
+    p = p * z + -5.37397155531e-2f;
+    p = p * z + 1.33314422036e-1f;
+    p = p * z + -3.33332819422e-1f;
+    const V nearZero = (p * z) * x + x;
 
-    const __m128 e = expf4 (_mm_add_ps (a, a));
-    const __m128 far =
-        _mm_sub_ps (_mm_set1_ps (1.0f), _mm_div_ps (_mm_set1_ps (2.0f), _mm_add_ps (e, _mm_set1_ps (1.0f))));
+    const V e = expLanes (a + a);
+    const V far = 1.0f - 2.0f / (e + 1.0f);
 
-    return select (_mm_cmplt_ps (a, _mm_set1_ps (0.625f)), nearZero, _mm_or_ps (far, signOf (x)));
+    return select (a < 0.625f, nearZero, fromBits<V> (bitsOf (far) | bitsOf (signOf (x))));
 }
 
 /** The exponents of the power clipper y (1 + |y|^p)^-r: p, r and c = 1 - r p (rounded from double). */
@@ -124,20 +244,22 @@ struct PowerClip
     ln (1 + |y|^p) = max (v, 0) + ln (1 + e^-|v|), so that the result is y e^(-r w) for |y| <= 1 and
     sign(y) e^(c L - r w) above, w = ln (1 + e^-|v|). Where |y|^p would overflow single precision (v above
     ln FLT_MAX) the limit, 1 with the sign of y, is returned, as the scalar clipper does. */
-VECTORMATH_INLINE __m128 powerClipf4 (__m128 y, const PowerClip& k) noexcept
+template <typename V>
+VECTORMATH_INLINE V powerClipLanes (V y, const PowerClip& k) noexcept
 {
-    const __m128 sign = signOf (y);
-    const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 L = logf4 (absOf (y));
-    const __m128 v = _mm_mul_ps (L, _mm_set1_ps (k.p));
-    const __m128 w = logf4 (_mm_add_ps (one, expf4 (_mm_sub_ps (_mm_setzero_ps(), absOf (v)))));
+    const V signedOne = fromBits<V> (bitsOf (broadcast<V> (1.0f)) | bitsOf (signOf (y)));
+    const V L = logLanes (absOf (y));
+    const V v = L * k.p;
+    const V w = logLanes (1.0f + expLanes (0.0f - absOf (v)));
 
-    const __m128 above = _mm_cmpgt_ps (L, _mm_setzero_ps());
-    const __m128 exponent =
-        _mm_sub_ps (_mm_and_ps (above, _mm_mul_ps (L, _mm_set1_ps (k.c))), _mm_mul_ps (w, _mm_set1_ps (k.r)));
-    const __m128 base = select (above, _mm_or_ps (one, sign), y);
-    const __m128 result = _mm_mul_ps (base, expf4 (exponent));
+    const auto above = L > 0.0f;
+    const V exponent = fromBits<V> (above & bitsOf (L * k.c)) - w * k.r;
+    const V result = select (above, signedOne, y) * expLanes (exponent);
 
-    return select (_mm_cmpgt_ps (v, _mm_set1_ps (88.7228391f)), _mm_or_ps (one, sign), result);
+    return select (v > 88.7228391f, signedOne, result);
 }
 } // namespace vectormath
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

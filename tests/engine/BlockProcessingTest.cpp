@@ -331,7 +331,7 @@ TEST (BlockProcessing, AHotSustainedSignalStaysFiniteAndAudible)
     }
 }
 
-TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessingInSse2AndAvxAlike)
+TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessingInSse2AvxAndAvx2Alike)
 {
     // amplitudes from far below the clipper's knee to beyond the point where its power overflows
     auto input = testsignals::noise (40 * maxOversampledRun + 37, 1.0f);
@@ -365,11 +365,18 @@ TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessingInSse2
                     chain->update (grindSettings);
                 }
 
-                // the SSE2 code and, where the machine has it, the AVX code: the same bits
-                AmpChain ampAvx = amp;
-                GrindChain grindAvx = grind;
+                // the SSE2 code and, where the machine has them, the AVX and AVX2 code: the same bits
+                struct Wider
+                {
+                    ChainCode code;
+                    bool available;
+                    AmpChain amp;
+                    GrindChain grind;
+                    std::vector<float> output;
+                };
+                Wider wider[] = { { ChainCode::avx, avxAvailable(), amp, grind, input },
+                                  { ChainCode::avx2, avx2Available(), amp, grind, input } };
                 auto output = input;
-                auto outputAvx = input;
                 std::vector<float> expected;
                 // full runs and short ones (a host block of one sample gives runs of 4)
                 for (size_t pos = 0, run = 0; pos < input.size(); pos += run)
@@ -377,9 +384,10 @@ TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessingInSse2
                     run = pos % 3 == 0 ? maxOversampledRun : 4 + pos % 29;
                     const auto n = std::min (run, input.size() - pos);
                     runChains (amp, withGrind ? &grind : nullptr, output.data() + pos, (int) n, math, ChainCode::sse2);
-                    if (avxAvailable())
-                        runChains (ampAvx, withGrind ? &grindAvx : nullptr, outputAvx.data() + pos, (int) n, math,
-                                   ChainCode::avx);
+                    for (auto& w : wider)
+                        if (w.available)
+                            runChains (w.amp, withGrind ? &w.grind : nullptr, w.output.data() + pos, (int) n, math,
+                                       w.code);
                     for (size_t i = pos; i < pos + n; ++i)
                     {
                         float y = ampReference.processSample (input[i]);
@@ -389,9 +397,13 @@ TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessingInSse2
                     }
                 }
 
-                if (avxAvailable())
+                for (const auto& w : wider)
                 {
-                    EXPECT_EQ (firstDifference (outputAvx, output), -1);
+                    if (w.available)
+                    {
+                        EXPECT_EQ (firstDifference (w.output, output), -1)
+                            << (w.code == ChainCode::avx ? "AVX" : "AVX2");
+                    }
                 }
 
                 if (math == ChainMath::library)

@@ -8,7 +8,8 @@
 
 namespace
 {
-using VectorFunction = __m128 (*) (__m128);
+using vectormath::float4;
+using VectorFunction = float4 (*) (float4);
 
 const auto ampClip = vectormath::PowerClip::of (19.119f, (float) (1.0 / 19.119));
 const auto grindShape = vectormath::PowerClip::of (2.5f, 0.4f);
@@ -40,7 +41,7 @@ Sweep sweep (VectorFunction f, double low, double high, bool byRatio, const std:
             const double t = (double) (i + k) / (count - 1);
             x[k] = (float) (byRatio ? low * std::pow (high / low, t) : low + (high - low) * t);
         }
-        _mm_storeu_ps (y, f (_mm_loadu_ps (x)));
+        vectormath::store (y, f (vectormath::load<float4> (x)));
         for (int k = 0; k < 4; ++k)
         {
             const double e = exact ((double) x[k]);
@@ -63,9 +64,9 @@ std::function<double (double)> exactClip (float p, float r)
     };
 }
 
-float lane0 (__m128 v)
+float lane0 (float4 v)
 {
-    return _mm_cvtss_f32 (v);
+    return v[0];
 }
 } // namespace
 
@@ -83,16 +84,17 @@ TEST (VectorMath, EachFunctionStaysWithinItsUnitsInTheLastPlace)
         double maxUlps;
     };
     const Case cases[] = {
-        { "log over the normal range", logf4, 1.0e-37, 1.0e37, true, [] (double x) { return std::log (x); }, 1.0 },
-        { "log around 1", logf4, 0.5, 2.0, false, [] (double x) { return std::log (x); }, 1.0 },
-        { "exp", expf4, -87.0, 88.0, false, [] (double x) { return std::exp (x); }, 1.0 },
-        { "tanh", tanhf4, -12.0, 12.0, false, [] (double x) { return std::tanh (x); }, 1.5 },
-        { "tanh near 0", tanhf4, 1.0e-20, 1.0, true, [] (double x) { return std::tanh (x); }, 1.5 },
-        { "amplifier clipper", [] (__m128 y) { return powerClipf4 (y, ampClip); }, -300.0, 300.0, false,
+        { "log over the normal range", logLanes<float4>, 1.0e-37, 1.0e37, true, [] (double x) { return std::log (x); },
+          1.0 },
+        { "log around 1", logLanes<float4>, 0.5, 2.0, false, [] (double x) { return std::log (x); }, 1.0 },
+        { "exp", expLanes<float4>, -87.0, 88.0, false, [] (double x) { return std::exp (x); }, 1.0 },
+        { "tanh", tanhLanes<float4>, -12.0, 12.0, false, [] (double x) { return std::tanh (x); }, 1.5 },
+        { "tanh near 0", tanhLanes<float4>, 1.0e-20, 1.0, true, [] (double x) { return std::tanh (x); }, 1.5 },
+        { "amplifier clipper", [] (float4 y) { return powerClipLanes (y, ampClip); }, -300.0, 300.0, false,
           exactClip (ampClip.p, ampClip.r), 1.5 },
-        { "amplifier clipper near 0", [] (__m128 y) { return powerClipf4 (y, ampClip); }, 1.0e-30, 2.0, true,
+        { "amplifier clipper near 0", [] (float4 y) { return powerClipLanes (y, ampClip); }, 1.0e-30, 2.0, true,
           exactClip (ampClip.p, ampClip.r), 1.5 },
-        { "grind shaper", [] (__m128 y) { return powerClipf4 (y, grindShape); }, 1.0e-30, 1.0e30, true,
+        { "grind shaper", [] (float4 y) { return powerClipLanes (y, grindShape); }, 1.0e-30, 1.0e30, true,
           exactClip (grindShape.p, grindShape.r), 2.0 },
     };
 
@@ -112,20 +114,20 @@ TEST (VectorMath, TheClipperKeepsItsLimitsAndItsSymmetry)
     // beyond the point where |y|^p overflows, and for infinite input, the limit; 0 stays 0
     for (const float y : { 104.0f, 1.0e20f, FLT_MAX, INFINITY })
     {
-        EXPECT_EQ (lane0 (powerClipf4 (_mm_set1_ps (y), amp)), 1.0f) << y;
-        EXPECT_EQ (lane0 (powerClipf4 (_mm_set1_ps (-y), amp)), -1.0f) << y;
+        EXPECT_EQ (lane0 (powerClipLanes (broadcast<float4> (y), amp)), 1.0f) << y;
+        EXPECT_EQ (lane0 (powerClipLanes (broadcast<float4> (-y), amp)), -1.0f) << y;
     }
-    EXPECT_EQ (lane0 (powerClipf4 (_mm_set1_ps (0.0f), amp)), 0.0f);
+    EXPECT_EQ (lane0 (powerClipLanes (broadcast<float4> (0.0f), amp)), 0.0f);
 
     // odd, lane by lane
     float in[4] = { 0.3f, -0.7f, 1.1f, -2.5f }, out[4], mirrored[4];
-    _mm_storeu_ps (out, powerClipf4 (_mm_loadu_ps (in), amp));
+    store (out, powerClipLanes (load<float4> (in), amp));
     for (auto& v : in)
         v = -v;
-    _mm_storeu_ps (mirrored, powerClipf4 (_mm_loadu_ps (in), amp));
+    store (mirrored, powerClipLanes (load<float4> (in), amp));
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ (out[k], -mirrored[k]);
 
-    EXPECT_EQ (lane0 (tanhf4 (_mm_set1_ps (INFINITY))), 1.0f);
-    EXPECT_EQ (lane0 (tanhf4 (_mm_set1_ps (-50.0f))), -1.0f);
+    EXPECT_EQ (lane0 (tanhLanes (broadcast<float4> (INFINITY))), 1.0f);
+    EXPECT_EQ (lane0 (tanhLanes (broadcast<float4> (-50.0f))), -1.0f);
 }
