@@ -8,6 +8,7 @@
 namespace
 {
 constexpr int subBlockLength = 32;
+static_assert (subBlockLength <= CompressorStage::maxRun);
 
 } // namespace
 
@@ -78,15 +79,10 @@ void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         for (int ch = 0; ch < numProcessed; ++ch)
             buffer.applyGain (ch, pos, n, inputGain);
 
-        // compressor, one sample instant at a time
-        for (int i = pos; i < pos + n; ++i)
-        {
-            float frame[2] = { channels[0][i], numProcessed > 1 ? channels[1][i] : 0.0f };
-            inputPeak = std::max (inputPeak, compressorStage.processFrame (frame, numProcessed));
-            maxGainReduction = std::max (maxGainReduction, compressorStage.gainReductionDb);
-            for (int ch = 0; ch < numProcessed; ++ch)
-                channels[ch][i] = frame[ch];
-        }
+        // compressor
+        const auto levels = compressorStage.processRun (channels, numProcessed, pos, n, chainMath);
+        inputPeak = std::max (inputPeak, levels.peak);
+        maxGainReduction = std::max (maxGainReduction, levels.maxGainReductionDb);
 
         // amplifier and grind at four times the rate
         juce::dsp::AudioBlock<float> block (channels, (size_t) numProcessed, (size_t) pos, (size_t) n);

@@ -1,5 +1,9 @@
 #include "engine/CompressorStage.h"
 
+#include "engine/VectorMath.h"
+
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -55,6 +59,36 @@ void CompressorStage::setAmount (float value) noexcept
     detectorGain = std::pow (10.0f, 3.0f * c * 0.05f);
 }
 
+// a boosted peak beyond the float range reads as the largest float, so one huge sample cannot leave the
+// envelopes at infinity
+float CompressorStage::detectorInput (float peak) const noexcept
+{
+    return std::clamp (peak * detectorGain, 1e-9f, std::numeric_limits<float>::max());
+}
+
+// gain computer and ballistics for one instant's level; returns the exponent of ten of the gain
+forcedinline float CompressorStage::followLevel (float levelDb) noexcept
+{
+    const float target = computeGainReductionDb (levelDb);
+
+    envelopeSlow = onePole (envelopeSlow, target, target > envelopeSlow ? attackCoeff : releaseSlowCoeff);
+    envelopeFast = onePole (envelopeFast, target, target > envelopeFast ? attackCoeff : releaseFastCoeff);
+
+    gainReductionDb = 0.35f * envelopeFast + 0.65f * envelopeSlow;
+    return ((makeupOffsetDb + detectorBoostDb) - gainReductionDb) * 0.05f;
+}
+
+// saturation grows with the reduction; its even term leaves DC for the blocker
+float CompressorStage::saturate (float x, float gain, float reductionDb, int channel) noexcept
+{
+    const float a = 0.04f + 0.012f * std::min (reductionDb, 12.0f);
+    const float g = gain * x;
+    const float u = std::clamp (g, -1.5f, 1.5f);
+    const float u2 = u * u;
+    const float s = g + a * u2 - 0.33f * a * (u2 * u);
+    return dcBlockers[channel].processSample (s);
+}
+
 float CompressorStage::processFrame (float* frame, int numChannels) noexcept
 {
     // linked peak detector
@@ -65,35 +99,74 @@ float CompressorStage::processFrame (float* frame, int numChannels) noexcept
     float gain = 1.0f;
 
     if (amount <= 0.0f)
-    {
         gainReductionDb = 0.0f;
-    }
     else
-    {
-        // gain computer and ballistics; a boosted peak beyond the float range reads as the largest float, so
-        // one huge sample cannot leave the envelopes at infinity
-        const float levelDb =
-            20.0f * std::log10 (std::clamp (peak * detectorGain, 1e-9f, std::numeric_limits<float>::max()));
-        const float target = computeGainReductionDb (levelDb);
-
-        envelopeSlow = onePole (envelopeSlow, target, target > envelopeSlow ? attackCoeff : releaseSlowCoeff);
-        envelopeFast = onePole (envelopeFast, target, target > envelopeFast ? attackCoeff : releaseFastCoeff);
-
-        gainReductionDb = 0.35f * envelopeFast + 0.65f * envelopeSlow;
-        gain = std::pow (10.0f, ((makeupOffsetDb + detectorBoostDb) - gainReductionDb) * 0.05f);
-    }
-
-    // saturation grows with the reduction; its even term leaves DC for the blocker
-    const float a = 0.04f + 0.012f * std::min (gainReductionDb, 12.0f);
+        gain = std::pow (10.0f, followLevel (20.0f * std::log10 (detectorInput (peak))));
 
     for (int ch = 0; ch < numChannels; ++ch)
-    {
-        const float x = gain * frame[ch];
-        const float u = std::clamp (x, -1.5f, 1.5f);
-        const float u2 = u * u;
-        const float s = x + a * u2 - 0.33f * a * (u2 * u);
-        frame[ch] = dcBlockers[ch].processSample (s);
-    }
+        frame[ch] = saturate (frame[ch], gain, gainReductionDb, ch);
 
     return peak;
+}
+
+CompressorStage::RunLevels CompressorStage::processRun (float* const* channels, int numChannels, int start,
+                                                        int numSamples, ChainMath math) noexcept
+{
+    jassert (numSamples <= maxRun);
+    alignas (16) float peaks[maxRun];
+    alignas (16) float values[maxRun]; // detector inputs, then levels, then exponents, then gains
+    float reductions[maxRun];
+    RunLevels levels;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float peak = 0.0f;
+        for (int ch = 0; ch < numChannels; ++ch)
+            peak = std::max (peak, std::abs (channels[ch][start + i]));
+        peaks[i] = peak;
+        levels.peak = std::max (levels.peak, peak);
+    }
+
+    if (amount <= 0.0f)
+    {
+        gainReductionDb = 0.0f;
+        for (int i = 0; i < numSamples; ++i)
+            for (int ch = 0; ch < numChannels; ++ch)
+                channels[ch][start + i] = saturate (channels[ch][start + i], 1.0f, 0.0f, ch);
+        return levels;
+    }
+
+    const int vectorEnd = (numSamples + 3) & ~3;
+    for (int i = 0; i < numSamples; ++i)
+        values[i] = detectorInput (peaks[i]);
+    for (int i = numSamples; i < vectorEnd; ++i)
+        values[i] = 1.0f;
+
+    if (math == ChainMath::vector)
+        for (int i = 0; i < vectorEnd; i += 4)
+            vectormath::store (values + i, vectormath::log10Lanes (vectormath::load<vectormath::float4> (values + i)));
+    else
+        for (int i = 0; i < numSamples; ++i)
+            values[i] = std::log10 (values[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        values[i] = followLevel (20.0f * values[i]);
+        reductions[i] = gainReductionDb;
+        levels.maxGainReductionDb = std::max (levels.maxGainReductionDb, gainReductionDb);
+    }
+
+    if (math == ChainMath::vector)
+        for (int i = 0; i < vectorEnd; i += 4)
+            vectormath::store (values + i,
+                               vectormath::exp10Precise (vectormath::load<vectormath::float4> (values + i)));
+    else
+        for (int i = 0; i < numSamples; ++i)
+            values[i] = std::pow (10.0f, values[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[ch][start + i] = saturate (channels[ch][start + i], values[i], reductions[i], ch);
+
+    return levels;
 }

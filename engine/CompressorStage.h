@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChainMath.h"
 #include "engine/DcBlocker.h"
 
 /** The static gain computer: gain reduction in dB for a level in dB (threshold -10 dB, 4:1, 6 dB knee). */
@@ -32,4 +33,25 @@ struct CompressorStage
     /** Compresses one sample instant in place: frame holds the samples of channel 0 and, when numChannels is 2,
         channel 1. Returns the frame peak before compression; gainReductionDb holds the new reduction. */
     float processFrame (float* frame, int numChannels) noexcept;
+
+    /** The most sample instants processRun takes at once. */
+    static constexpr int maxRun = 32;
+
+    /** What a run gave: the largest frame peak before compression and the largest reduction in dB. */
+    struct RunLevels
+    {
+        float peak = 0.0f;
+        float maxGainReductionDb = 0.0f;
+    };
+
+    /** Compresses numSamples (at most maxRun) instants of channels 0 .. numChannels - 1 from start, in place: what
+        processFrame does to each instant in turn, with the detector's logarithms and the gains' powers taken four
+        at a time, rounded once from double (ChainMath::vector), or from the C library as processFrame takes them,
+        bit for bit. gainReductionDb holds the last instant's reduction. */
+    RunLevels processRun (float* const* channels, int numChannels, int start, int numSamples, ChainMath math) noexcept;
+
+private:
+    float detectorInput (float peak) const noexcept;
+    float followLevel (float levelDb) noexcept;
+    float saturate (float x, float gain, float reductionDb, int channel) noexcept;
 };

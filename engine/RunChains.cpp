@@ -12,11 +12,6 @@
 #define DRAVOK_PAIRED_SECTIONS 0
 #endif
 
-#if DRAVOK_PAIRED_SECTIONS && defined(__GNUC__) && !defined(__clang__)
-// The eight-lane vectors live only inside functions inlined into the AVX2 entry point; no call passes one.
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 #if DRAVOK_PAIRED_SECTIONS && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 // Everything below is inlined into both entry points, so that the AVX one is AVX code throughout.

@@ -1,19 +1,11 @@
 #pragma once
 
 #include "engine/AmpChain.h"
+#include "engine/ChainMath.h"
 #include "engine/GrindChain.h"
 
 /** The largest run of oversampled samples runChains takes at once: one sub-block of 32, four times over. */
 inline constexpr int maxOversampledRun = 128;
-
-/** How the chains' non-linearities are computed: with the SSE2 vector functions of VectorMath.h (the
-    processor's way, within a few units in the last place of the library), or with the C library's powf and
-    tanhf exactly as AmpChain::processSample and GrindChain::processSample do. */
-enum class ChainMath
-{
-    vector,
-    library
-};
 
 /** The instruction encoding of the chains' code: the same operations in the same order every way, so all give
     the same bits; automatic takes the widest the processor and system have (AVX2's eight-lane non-linearities,

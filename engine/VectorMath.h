@@ -16,10 +16,9 @@
 #define VECTORMATH_INLINE inline
 #endif
 
-// Eight-lane values passed between always-inlined functions never reach a call boundary, so the ABI note on
-// 256-bit arguments outside AVX code does not apply.
+// 256-bit values pass only between always-inlined functions and never reach a call boundary, so the ABI note on
+// such arguments outside AVX code does not apply; GCC gives it where the file including this one ends.
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -258,8 +257,76 @@ VECTORMATH_INLINE V powerClipLanes (V y, const PowerClip& k) noexcept
 
     return select (v > 88.7228391f, signedOne, result);
 }
-} // namespace vectormath
+typedef double double4 __attribute__ ((vector_size (32)));
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+/** The natural logarithm of positive, finite, normal lanes in double, within about 1e-12 of the exact value. */
+VECTORMATH_INLINE double4 lnWide (float4 x) noexcept
+{
+    const auto bits = bitsOf (x);
+    auto exponent = (int4) ((uint4) bits >> 23) - 126;
+    const float4 mantissa = fromBits<float4> ((bits & 0x007fffff) | bitsOf (broadcast<float4> (0.5f)));
+    const auto below = mantissa < 0.707106781186547524f;
+    exponent = exponent + below;
+    const float4 m = mantissa + fromBits<float4> (bitsOf (mantissa) & below);
+
+    // ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.172: the series to s^13 leaves about 1e-12
+    const double4 f = __builtin_convertvector(m, double4) - 1.0;
+    const double4 s = f / (2.0 + f);
+    const double4 s2 = s * s;
+    double4 p = s2 * (1.0 / 13.0) + 1.0 / 11.0;
+    p = p * s2 + 1.0 / 9.0;
+    p = p * s2 + 1.0 / 7.0;
+    p = p * s2 + 1.0 / 5.0;
+    p = p * s2 + 1.0 / 3.0;
+    const double4 lnM = (2.0 * s) * (p * s2 + 1.0);
+
+    return __builtin_convertvector(exponent, double4) * 0.69314718055994530942 + lnM;
+}
+
+/** log10 of positive, finite, normal lanes, composed as the C library composes log10f: x = 2^y m with m in
+    [1, 2) (in [1/2, 1) below 1), then y log10(2) + ln(m) / ln(10) in float with log10(2) in two parts, ln(m)
+    rounded once from double. It gives log10f's own bits but where log10f's logarithm of m is not the nearest
+    float (about 3 in 10,000 arguments). */
+VECTORMATH_INLINE float4 log10Lanes (float4 x) noexcept
+{
+    const auto bits = bitsOf (x);
+    const int4 k = (int4) ((uint4) bits >> 23) - 127;
+    const int4 belowOne = k < 0;
+    const float4 m = fromBits<float4> ((bits & 0x007fffff) | ((0x7f + belowOne) << 23));
+    const float4 y = __builtin_convertvector(k - belowOne, float4);
+    const float4 lnM = __builtin_convertvector(lnWide (m), float4);
+
+    const float4 z = y * 7.9034151668e-07f + 4.3429449201e-01f * lnM;
+    return z + y * 3.0102920532e-01f;
+}
+
+/** 10^y for lanes limited to [-37, 38] (the normal range), computed in double and rounded once: the float
+    nearest the exact value, but where that lies within about 1e-13 of halfway between two floats. */
+VECTORMATH_INLINE float4 exp10Precise (float4 y) noexcept
+{
+    y = minOf (maxOf (y, broadcast<float4> (-37.0f)), broadcast<float4> (38.0f));
+
+    // 10^y = 2^k 2^f with k the nearest integer to t = y log2 10 and |f| <= 1/2
+    const double4 t = __builtin_convertvector(y, double4) * 3.32192809488736234787;
+    constexpr double roundingShift = 6755399441055744.0;
+    const double4 k = (t + roundingShift) - roundingShift;
+    const double4 g = (t - k) * 0.69314718055994530942;
+
+    // e^g for |g| <= 0.347: Taylor to g^11 leaves about 1e-14
+    double4 p = g * (1.0 / 39916800.0) + 1.0 / 3628800.0;
+    p = p * g + 1.0 / 362880.0;
+    p = p * g + 1.0 / 40320.0;
+    p = p * g + 1.0 / 5040.0;
+    p = p * g + 1.0 / 720.0;
+    p = p * g + 1.0 / 120.0;
+    p = p * g + 1.0 / 24.0;
+    p = p * g + 1.0 / 6.0;
+    p = p * g + 0.5;
+    p = p * g + 1.0;
+    p = p * g + 1.0;
+
+    // the power of two is exact in float, so rounding before the scaling rounds the same as after it
+    const int4 scale = (__builtin_convertvector(k, int4) + 127) << 23;
+    return __builtin_convertvector(p, float4) * fromBits<float4> (scale);
+}
+} // namespace vectormath

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using namespace testsignals;
 
 namespace
@@ -216,5 +219,74 @@ TEST (Compressor, AHugeSampleSaturatesTheDetectorAndIsReleased)
             }
         }
         EXPECT_GT (largestReduction, 40.0);
+    }
+}
+
+TEST (Compressor, RunsOfInstantsEqualTheInstantByInstantProcessing)
+{
+    // a bass line loud enough to compress hard, with silence and a single huge sample in it
+    auto left = bassLine (rate, 4000, 0.9f);
+    auto right = bassLine (rate, 4000, 0.6f, 0.3);
+    std::fill (left.begin() + 1500, left.begin() + 1900, 0.0f);
+    left[2500] = 3.0e38f;
+
+    for (const float amount : { 0.0f, 4.0f, 10.0f })
+    {
+        for (const int numChannels : { 1, 2 })
+        {
+            for (const auto math : { ChainMath::library, ChainMath::vector })
+            {
+                SCOPED_TRACE (std::string ("amount ") + std::to_string (amount) + ", channels " +
+                              std::to_string (numChannels) + (math == ChainMath::library ? ", library" : ", vector"));
+                auto instants = preparedAt (amount);
+                auto runs = preparedAt (amount);
+                const auto expected = run (instants, left, numChannels == 2 ? &right : nullptr);
+
+                std::vector<float> out[2] = { left, right };
+                float* channels[2] = { out[0].data(), out[1].data() };
+                float worstPeakError = 0.0f, worstReductionError = 0.0f;
+                auto reference = preparedAt (amount);
+                // runs as processBlock gives them: whole sub-blocks, and the odd lengths of other host blocks
+                const int lengths[] = { 1, 32, 7, 4, 31, 2, 16, 32, 5 };
+                for (int pos = 0, k = 0, length = 0; pos < (int) left.size(); pos += length, ++k)
+                {
+                    length = std::min (lengths[k % 9], (int) left.size() - pos);
+                    const auto levels = runs.processRun (channels, numChannels, pos, length, math);
+
+                    // the run's peak and largest reduction are those of its instants
+                    float peak = 0.0f, reduction = 0.0f;
+                    for (int i = pos; i < pos + length; ++i)
+                    {
+                        float frame[2] = { left[(size_t) i], right[(size_t) i] };
+                        peak = std::max (peak, reference.processFrame (frame, numChannels));
+                        reduction = std::max (reduction, reference.gainReductionDb);
+                    }
+                    worstPeakError = std::max (worstPeakError, std::abs (levels.peak - peak));
+                    worstReductionError =
+                        std::max (worstReductionError, std::abs (levels.maxGainReductionDb - reduction));
+                }
+                EXPECT_EQ (worstPeakError, 0.0f);
+
+                double worst = 0.0;
+                for (int ch = 0; ch < numChannels; ++ch)
+                    for (size_t i = 0; i < left.size(); ++i)
+                        worst = std::max (worst, std::abs ((double) out[ch][i] - expected.out[ch][i]) /
+                                                     std::max (1.0, (double) std::abs (expected.out[ch][i])));
+
+                if (math == ChainMath::library || amount == 0.0f)
+                {
+                    EXPECT_EQ (worst, 0.0);
+                    EXPECT_EQ (worstReductionError, 0.0f);
+                    EXPECT_EQ (runs.gainReductionDb, instants.gainReductionDb);
+                }
+                else
+                {
+                    // a unit or so in the last place, relative to the sample or to full scale
+                    EXPECT_LT (worst, 2.5e-7);
+                    EXPECT_GT (worst, 0.0); // the vector functions did run
+                    EXPECT_LT (worstReductionError, 1.0e-5f);
+                }
+            }
+        }
     }
 }

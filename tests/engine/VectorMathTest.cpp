@@ -131,3 +131,46 @@ TEST (VectorMath, TheClipperKeepsItsLimitsAndItsSymmetry)
     EXPECT_EQ (lane0 (tanhLanes (broadcast<float4> (INFINITY))), 1.0f);
     EXPECT_EQ (lane0 (tanhLanes (broadcast<float4> (-50.0f))), -1.0f);
 }
+
+TEST (VectorMath, TheCompressorsLogarithmAndPowerFollowTheLibrarysRounding)
+{
+    using namespace vectormath;
+    constexpr int count = 1 << 20;
+    const auto ulpApart = [] (float a, float b)
+    { return std::abs ((double) a - (double) b) / ((double) std::nextafter (std::abs (b), INFINITY) - std::abs (b)); };
+
+    // log10 over the detector's range: log10f's own bits but for a rare argument, where the logarithms of the
+    // mantissa are a unit apart (two after the scaling by 1 / ln 10)
+    int logDifferences = 0;
+    double logWorst = 0.0;
+    for (int i = 0; i < count; i += 4)
+    {
+        float x[4], y[4];
+        for (int k = 0; k < 4; ++k)
+            x[k] = (float) (1.0e-9 * std::pow (3.0e38 / 1.0e-9, (double) (i + k) / (count - 1)));
+        store (y, log10Lanes (load<float4> (x)));
+        for (int k = 0; k < 4; ++k)
+        {
+            const float library = std::log10 (x[k]);
+            logDifferences += y[k] != library ? 1 : 0;
+            logWorst = std::max (logWorst, ulpApart (y[k], library));
+        }
+    }
+    EXPECT_LT (logDifferences, count / 1000);
+    EXPECT_LE (logWorst, 2.0);
+
+    // 10^y over the gains' range: the float nearest the exact power
+    int powerDifferences = 0;
+    for (int i = 0; i < count; i += 4)
+    {
+        float x[4], y[4];
+        for (int k = 0; k < 4; ++k)
+            x[k] = (float) (-37.0 + 75.0 * (double) (i + k) / (count - 1));
+        store (y, exp10Precise (load<float4> (x)));
+        for (int k = 0; k < 4; ++k)
+            powerDifferences += y[k] != (float) std::pow (10.0, (double) x[k]) ? 1 : 0;
+    }
+    EXPECT_EQ (powerDifferences, 0);
+    std::printf ("log10: %d of %d differ from log10f, worst %.2f ulp; 10^y: %d differ from the nearest float\n",
+                 logDifferences, count, logWorst, powerDifferences);
+}
