@@ -49,21 +49,21 @@ void BypassDelay::write (const juce::AudioBuffer<float>& buffer) noexcept
 
     const auto numChannels = juce::jmin ((int) lines.size(), buffer.getNumChannels());
     const auto numSamples = buffer.getNumSamples();
-    auto position = writePosition;
+    if (numChannels == 0)
+        return;
+
+    // only the last delay samples stay in the line; they go in with at most two copies
+    const auto kept = juce::jmin (numSamples, delay);
+    const auto from = (writePosition + (numSamples - kept)) % delay;
+    const auto first = juce::jmin (kept, delay - from);
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        const auto* samples = buffer.getReadPointer (channel);
+        const auto* samples = buffer.getReadPointer (channel) + (numSamples - kept);
         auto* line = lines[(size_t) channel].data();
-        position = writePosition;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            line[position] = samples[i];
-            if (++position == delay)
-                position = 0;
-        }
+        std::copy (samples, samples + first, line + from);
+        std::copy (samples + first, samples + kept, line);
     }
 
-    writePosition = position;
+    writePosition = (writePosition + numSamples) % delay;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -132,49 +134,54 @@ TEST (Processor, HostBypassFeedsEveryOutputDelayedByTheLatency)
 
 TEST (Processor, HostBypassAfterProcessingReplaysNothingOfAnEarlierBypass)
 {
-    KeldorBassProcessor processor;
-    processor.prepareToPlay (48000.0, 16);
-    const int latency = processor.getLatencySamples();
-    ASSERT_GT (latency, 0);
-
-    // bypassed, with an impulse on the last sample; processed; bypassed again. The input is a ramp elsewhere.
-    struct Period
+    // blocks shorter than the latency, as long and longer, so that the delay line wraps at every place
+    for (const int blockSize : { 1, 3, 16, 61 })
     {
-        bool bypassed;
-        int blocks;
-    };
-    const Period periods[] = { { true, 3 }, { false, 5 }, { true, 3 } };
+        SCOPED_TRACE ("block " + std::to_string (blockSize));
+        KeldorBassProcessor processor;
+        processor.prepareToPlay (48000.0, blockSize);
+        const int latency = processor.getLatencySamples();
+        ASSERT_GT (latency, 0);
 
-    juce::AudioBuffer<float> buffer (2, 16);
-    juce::MidiBuffer midi;
-    std::vector<float> input;
-    int n = 0;
-    for (const auto& period : periods)
-    {
-        for (int block = 0; block < period.blocks; ++block)
+        // bypassed, with an impulse on the last sample; processed; bypassed again. The input is a ramp elsewhere.
+        struct Period
         {
-            buffer.clear();
-            for (int i = 0; i < 16; ++i, ++n)
-            {
-                const bool last = &period == &periods[0] && block == period.blocks - 1 && i == 15;
-                const float x = n >= 48 ? 0.001f * (float) n : (last ? 1.0f : 0.0f);
-                buffer.setSample (0, i, x);
-                input.push_back (x);
-            }
+            bool bypassed;
+            int samples;
+        };
+        const Period periods[] = { { true, 48 }, { false, 80 }, { true, 48 } };
 
-            if (!period.bypassed)
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        std::vector<float> input;
+        int n = 0;
+        for (const auto& period : periods)
+        {
+            const int end = n + period.samples;
+            for (int start = n; start < end; start += blockSize)
             {
-                processor.processBlock (buffer, midi);
-                continue;
-            }
+                buffer.clear();
+                for (int i = 0; i < blockSize; ++i, ++n)
+                {
+                    const float x = n >= 48 ? 0.001f * (float) n : (n == 47 ? 1.0f : 0.0f);
+                    buffer.setSample (0, i, x);
+                    input.push_back (x);
+                }
 
-            processor.processBlockBypassed (buffer, midi);
-            for (int i = 0; i < 16; ++i)
-            {
-                const int at = n - 16 + i;
-                const float expected = at < latency ? 0.0f : input[(size_t) (at - latency)];
-                EXPECT_EQ (buffer.getSample (0, i), expected) << "sample " << at;
-                EXPECT_EQ (buffer.getSample (1, i), expected) << "sample " << at;
+                if (!period.bypassed)
+                {
+                    processor.processBlock (buffer, midi);
+                    continue;
+                }
+
+                processor.processBlockBypassed (buffer, midi);
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const int at = n - blockSize + i;
+                    const float expected = at < latency ? 0.0f : input[(size_t) (at - latency)];
+                    EXPECT_EQ (buffer.getSample (0, i), expected) << "sample " << at;
+                    EXPECT_EQ (buffer.getSample (1, i), expected) << "sample " << at;
+                }
             }
         }
     }
