@@ -424,40 +424,84 @@ struct SkewedUnits
 constexpr int ampTailSkewed[] = { 5, 6, 7, 8, 9, 10, 11 };
 constexpr int skewedFrom = 32;
 
-/** runAmpAndGrind with the units of SkewedUnits: four sections to a step in place of two. */
-template <typename V>
-CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, const float* samples, float* result,
-                                                 int numSamples, ChainMath math) noexcept
+/** Splits interleaved pairs (first, second) of floats into two runs, each scaled by its gain; whole vectors of
+    four, so pairs holds a multiple of four pairs. */
+CHAIN_INLINE void splitPairs (const float* pairs, int numSamples, float* first, float firstGain, float* second,
+                              float secondGain) noexcept
 {
-    float wet[maxOversampledRun];
-    float grit[maxOversampledRun];
+    const __m128 g1 = _mm_set1_ps (firstGain), g2 = _mm_set1_ps (secondGain);
+    for (int j = 0; j < numSamples; j += 4)
+    {
+        const __m128 p0 = _mm_loadu_ps (pairs + 2 * j);
+        const __m128 p1 = _mm_loadu_ps (pairs + 2 * j + 4);
+        _mm_storeu_ps (first + j, _mm_mul_ps (_mm_shuffle_ps (p0, p1, _MM_SHUFFLE (2, 0, 2, 0)), g1));
+        _mm_storeu_ps (second + j, _mm_mul_ps (_mm_shuffle_ps (p0, p1, _MM_SHUFFLE (3, 1, 3, 1)), g2));
+    }
+}
+
+/** A pair of float-valued doubles stored as two floats. */
+CHAIN_INLINE void storePair (float* destination, __m128d y) noexcept
+{
+    destination[0] = (float) _mm_cvtsd_f64 (y);
+    destination[1] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y));
+}
+
+/** runAmpAndGrind with the units of SkewedUnits, four sections to a step in place of two, in place on samples.
+    What passes between the stages goes through arrays four samples at a time; every lane's arithmetic is the
+    per-sample one. */
+template <typename V>
+CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, float* samples, int numSamples,
+                                                 ChainMath math) noexcept
+{
+    constexpr int capacity = maxOversampledRun + 8;
+    alignas (32) float wet[capacity];
+    alignas (32) float grit[capacity];
+    alignas (32) float pairs[2 * capacity];
+    const int wholeVectors = (numSamples + 3) & ~3;
+    for (int j = 2 * numSamples; j < 2 * wholeVectors; ++j)
+        pairs[j] = 0.0f;
 
     {
         SkewedUnits<5> heads (amp.sections, ampHead, 5, grind.sections, grindHead, 4);
         heads.run (
             numSamples, [&] (int t) { return _mm_set1_pd ((double) samples[t]); },
-            [&] (int j, __m128d y)
-            {
-                wet[j] = (float) _mm_cvtsd_f64 (y) * amp.driveGain;
-                grit[j] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.driveGain;
-            });
+            [&] (int j, __m128d y) { storePair (pairs + 2 * j, y); });
     }
+    splitPairs (pairs, numSamples, wet, amp.driveGain, grit, grind.driveGain);
 
     clipRun<V> (amp, wet, numSamples, math);
     shapeRun<V> (grit, numSamples, math);
 
+    auto blocker = grind.dcBlocker;
     for (int j = 0; j < numSamples; ++j)
-        grit[j] = grind.dcBlocker.processSample (grit[j]) * grind.makeupGain;
+    {
+        pairs[2 * j] = wet[j];
+        pairs[2 * j + 1] = blocker.processSample (grit[j]) * grind.makeupGain;
+    }
+    grind.dcBlocker = blocker;
 
-    SkewedUnits<7> tails (amp.sections, ampTailSkewed, 7, grind.sections, grindTail, 5);
-    tails.run (
-        numSamples, [&] (int t) { return _mm_set_pd ((double) grit[t], (double) wet[t]); },
-        [&] (int j, __m128d y)
-        {
-            const auto a = (float) _mm_cvtsd_f64 (y);
-            result[j] = ((1.0f - amp.mix) * samples[j] + (a * amp.level) * amp.mix) * amp.outputGain +
-                        (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) * grind.level;
-        });
+    {
+        SkewedUnits<7> tails (amp.sections, ampTailSkewed, 7, grind.sections, grindTail, 5);
+        tails.run (
+            numSamples,
+            [&] (int t)
+            { return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * t)))); },
+            [&] (int j, __m128d y) { storePair (pairs + 2 * j, y); });
+    }
+    splitPairs (pairs, numSamples, wet, amp.level, grit, grind.level);
+
+    // the voiced level, the wet/dry mix and the output gain of the amplifier; the grind's level is applied above
+    const __m128 dryShare = _mm_set1_ps (1.0f - amp.mix), wetShare = _mm_set1_ps (amp.mix);
+    const __m128 outputGain = _mm_set1_ps (amp.outputGain);
+    for (int j = 0; j + 4 <= numSamples; j += 4)
+    {
+        const __m128 a = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (dryShare, _mm_loadu_ps (samples + j)),
+                                                 _mm_mul_ps (_mm_load_ps (wet + j), wetShare)),
+                                     outputGain);
+        _mm_storeu_ps (samples + j, _mm_add_ps (a, _mm_load_ps (grit + j)));
+    }
+    for (int j = numSamples & ~3; j < numSamples; ++j)
+        samples[j] = ((1.0f - amp.mix) * samples[j] + wet[j] * amp.mix) * amp.outputGain + grit[j];
 }
 
 /** The chains with the skewed units over longer runs, which pay for filling and emptying their pipeline. */
@@ -472,9 +516,7 @@ CHAIN_INLINE AVX_CODE void runChainsWide (AmpChain& amp, GrindChain* grind, floa
     }
 
     jassert (numSamples <= maxOversampledRun);
-    float result[maxOversampledRun];
-    runAmpAndGrindSkewed<V> (amp, *grind, samples, result, numSamples, math);
-    std::copy (result, result + numSamples, samples);
+    runAmpAndGrindSkewed<V> (amp, *grind, samples, numSamples, math);
 }
 
 // The same source in AVX's VEX encoding: three-operand forms spare the register copies of SSE2's two-operand
