@@ -61,7 +61,7 @@ void CompressorStage::setAmount (float value) noexcept
 
 // a boosted peak beyond the float range reads as the largest float, so one huge sample cannot leave the
 // envelopes at infinity
-float CompressorStage::detectorInput (float peak) const noexcept
+forcedinline float CompressorStage::detectorInput (float peak) const noexcept
 {
     return std::clamp (peak * detectorGain, 1e-9f, std::numeric_limits<float>::max());
 }
@@ -79,7 +79,7 @@ forcedinline float CompressorStage::followLevel (float levelDb) noexcept
 }
 
 // saturation grows with the reduction; its even term leaves DC for the blocker
-float CompressorStage::saturate (float x, float gain, float reductionDb, int channel) noexcept
+forcedinline float CompressorStage::saturate (float x, float gain, float reductionDb, int channel) noexcept
 {
     const float a = 0.04f + 0.012f * std::min (reductionDb, 12.0f);
     const float g = gain * x;
@@ -110,7 +110,32 @@ float CompressorStage::processFrame (float* frame, int numChannels) noexcept
 }
 
 CompressorStage::RunLevels CompressorStage::processRun (float* const* channels, int numChannels, int start,
-                                                        int numSamples, ChainMath math) noexcept
+                                                        int numSamples, ChainMath math, ChainCode code) noexcept
+{
+    // AVX2 takes the double-precision halves of the logarithm and the power four lanes at once
+    if (code == ChainCode::avx2 || (code == ChainCode::automatic && avx2Available()))
+    {
+        jassert (avx2Available());
+        return runAvx2 (channels, numChannels, start, numSamples, math);
+    }
+    return runSse2 (channels, numChannels, start, numSamples, math);
+}
+
+CompressorStage::RunLevels CompressorStage::runSse2 (float* const* channels, int numChannels, int start, int numSamples,
+                                                     ChainMath math) noexcept
+{
+    return runBody (channels, numChannels, start, numSamples, math);
+}
+
+// The same source built for AVX2 (no FMA): runBody and all it calls are inlined into it.
+__attribute__ ((target ("avx2"))) CompressorStage::RunLevels
+CompressorStage::runAvx2 (float* const* channels, int numChannels, int start, int numSamples, ChainMath math) noexcept
+{
+    return runBody (channels, numChannels, start, numSamples, math);
+}
+
+forcedinline CompressorStage::RunLevels CompressorStage::runBody (float* const* channels, int numChannels, int start,
+                                                                  int numSamples, ChainMath math) noexcept
 {
     jassert (numSamples <= maxRun);
     alignas (16) float peaks[maxRun];

@@ -2,6 +2,7 @@
 
 #include "engine/ChainMath.h"
 #include "engine/DcBlocker.h"
+#include "engine/InstructionSets.h"
 
 /** The static gain computer: gain reduction in dB for a level in dB (threshold -10 dB, 4:1, 6 dB knee). */
 float computeGainReductionDb (float levelDb) noexcept;
@@ -47,10 +48,15 @@ struct CompressorStage
     /** Compresses numSamples (at most maxRun) instants of channels 0 .. numChannels - 1 from start, in place: what
         processFrame does to each instant in turn, with the detector's logarithms and the gains' powers taken four
         at a time, rounded once from double (ChainMath::vector), or from the C library as processFrame takes them,
-        bit for bit. gainReductionDb holds the last instant's reduction. */
-    RunLevels processRun (float* const* channels, int numChannels, int start, int numSamples, ChainMath math) noexcept;
+        bit for bit. gainReductionDb holds the last instant's reduction. Every code gives the same bits. */
+    RunLevels processRun (float* const* channels, int numChannels, int start, int numSamples, ChainMath math,
+                          ChainCode code = ChainCode::automatic) noexcept;
 
 private:
+    RunLevels runBody (float* const* channels, int numChannels, int start, int numSamples, ChainMath math) noexcept;
+    RunLevels runSse2 (float* const* channels, int numChannels, int start, int numSamples, ChainMath math) noexcept;
+    RunLevels runAvx2 (float* const* channels, int numChannels, int start, int numSamples, ChainMath math) noexcept;
+
     float detectorInput (float peak) const noexcept;
     float followLevel (float levelDb) noexcept;
     float saturate (float x, float gain, float reductionDb, int channel) noexcept;

@@ -17,9 +17,11 @@
 // Everything below is inlined into both entry points, so that the AVX one is AVX code throughout.
 #define DRAVOK_AVX_CLONE 1
 #define CHAIN_INLINE inline __attribute__ ((always_inline))
+#define LAMBDA_INLINE __attribute__ ((always_inline))
 #else
 #define DRAVOK_AVX_CLONE 0
 #define CHAIN_INLINE inline
+#define LAMBDA_INLINE
 #endif
 
 namespace
@@ -65,12 +67,26 @@ CHAIN_INLINE float clipSample (const AmpChain& chain, float y) noexcept
     return chain.clip (y);
 }
 
-/** Zeros after the run up to the next multiple of width, so that whole vectors can be read. */
-CHAIN_INLINE void padToVectors (float* run, int numSamples, int width) noexcept
+#if DRAVOK_PAIRED_SECTIONS
+/** Runs f over whole vectors of V from the start of the run and over four-lane vectors for what remains (zero
+    padded), so that a short run does not compute eight lanes for four samples. */
+template <typename V, typename Function>
+CHAIN_INLINE void forEachVector (float* run, int numSamples, Function&& f) noexcept
 {
-    for (int j = numSamples; j % width != 0; ++j)
+    using vectormath::float4;
+    constexpr int width = vectormath::laneCount<V>;
+    const int wide = numSamples / width * width;
+    for (int j = 0; j < wide; j += width)
+        vectormath::store (run + j, f (vectormath::load<V> (run + j)));
+
+    if (wide == numSamples)
+        return;
+    for (int j = numSamples; j % 4 != 0; ++j)
         run[j] = 0.0f;
+    for (int j = wide; j < numSamples; j += 4)
+        vectormath::store (run + j, f (vectormath::load<float4> (run + j)));
 }
+#endif
 
 /** The amplifier's clipper over a run, in place; stage by stage, so that successive samples' library calls no
     longer wait for one another. V is the vector type of the non-linearities, four or eight lanes. */
@@ -83,15 +99,14 @@ CHAIN_INLINE void clipRun (const AmpChain& amp, float* wet, int numSamples, Chai
         using namespace vectormath;
         const auto exponents = PowerClip::of (amp.clipExponent, amp.clipRoot);
         const float passLimit = amp.clipExponent >= 19.0f ? 0.41f : 0.0f;
-        padToVectors (wet, numSamples, laneCount<V>);
 
-        for (int j = 0; j < numSamples; j += laneCount<V>)
-        {
-            const V y = load<V> (wet + j);
-            const auto passed = absOf (y) < passLimit;
-            if (!allOf<V> (passed))
-                store (wet + j, select (passed, y, powerClipLanes (y, exponents)));
-        }
+        forEachVector<V> (wet, numSamples,
+                          [&] (auto y) LAMBDA_INLINE
+                          {
+                              using W = decltype (y);
+                              const auto passed = absOf (y) < passLimit;
+                              return allOf<W> (passed) ? y : select (passed, y, powerClipLanes (y, exponents));
+                          });
         return;
     }
 #endif
@@ -109,18 +124,18 @@ CHAIN_INLINE void shapeRun (float* grit, int numSamples, ChainMath math) noexcep
     {
         using namespace vectormath;
         const auto exponents = PowerClip::of (GrindChain::shapeExponent, GrindChain::shapeRoot);
-        padToVectors (grit, numSamples, laneCount<V>);
 
-        for (int j = 0; j < numSamples; j += laneCount<V>)
-        {
-            const V g = load<V> (grit + j);
-            const auto positive = g > 0.0f;
+        forEachVector<V> (grit, numSamples,
+                          [&] (auto g) LAMBDA_INLINE
+                          {
+                              using W = decltype (g);
+                              const auto positive = g > 0.0f;
 
-            // each half of the shaper only where a lane needs it
-            const V upper = noneOf<V> (positive) ? g : powerClipLanes (g, exponents);
-            const V lower = allOf<V> (positive) ? g : 0.8f * tanhLanes (1.25f * g);
-            store (grit + j, tanhLanes (1.4f * select (positive, upper, lower)));
-        }
+                              // each half of the shaper only where a lane needs it
+                              const W upper = noneOf<W> (positive) ? g : powerClipLanes (g, exponents);
+                              const W lower = allOf<W> (positive) ? g : 0.8f * tanhLanes (1.25f * g);
+                              return tanhLanes (1.4f * select (positive, upper, lower));
+                          });
         return;
     }
 #endif
@@ -535,42 +550,6 @@ __attribute__ ((target ("avx2"))) void runChainsAvx2 (AmpChain& amp, GrindChain*
 }
 #endif
 } // namespace
-
-#if DRAVOK_AVX_CLONE
-namespace
-{
-// asked once at load time, so that the audio thread only reads them
-const bool avxPresent = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
-}();
-
-const bool avx2Present = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}();
-} // namespace
-#endif
-
-bool avxAvailable() noexcept
-{
-#if DRAVOK_AVX_CLONE
-    return avxPresent;
-#else
-    return false;
-#endif
-}
-
-bool avx2Available() noexcept
-{
-#if DRAVOK_AVX_CLONE
-    return avx2Present;
-#else
-    return false;
-#endif
-}
 
 void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math,
                 ChainCode code) noexcept

@@ -291,7 +291,7 @@ VECTORMATH_INLINE float4 log10Lanes (float4 x) noexcept
 {
     const auto bits = bitsOf (x);
     const int4 k = (int4) ((uint4) bits >> 23) - 127;
-    const int4 belowOne = k < 0;
+    const int4 belowOne = k >> 31;
     const float4 m = fromBits<float4> ((bits & 0x007fffff) | ((0x7f + belowOne) << 23));
     const float4 y = __builtin_convertvector(k - belowOne, float4);
     const float4 lnM = __builtin_convertvector(lnWide (m), float4);

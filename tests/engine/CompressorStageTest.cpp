@@ -222,7 +222,7 @@ TEST (Compressor, AHugeSampleSaturatesTheDetectorAndIsReleased)
     }
 }
 
-TEST (Compressor, RunsOfInstantsEqualTheInstantByInstantProcessing)
+TEST (Compressor, RunsOfInstantsEqualTheInstantByInstantProcessingInSse2AndAvx2Alike)
 {
     // a bass line loud enough to compress hard, with silence and a single huge sample in it
     auto left = bassLine (rate, 4000, 0.9f);
@@ -244,6 +244,11 @@ TEST (Compressor, RunsOfInstantsEqualTheInstantByInstantProcessing)
 
                 std::vector<float> out[2] = { left, right };
                 float* channels[2] = { out[0].data(), out[1].data() };
+
+                // the SSE2 code and, where the machine has it, the AVX2 code: the same bits
+                auto runsAvx2 = runs;
+                std::vector<float> outAvx2[2] = { left, right };
+                float* channelsAvx2[2] = { outAvx2[0].data(), outAvx2[1].data() };
                 float worstPeakError = 0.0f, worstReductionError = 0.0f;
                 auto reference = preparedAt (amount);
                 // runs as processBlock gives them: whole sub-blocks, and the odd lengths of other host blocks
@@ -251,7 +256,14 @@ TEST (Compressor, RunsOfInstantsEqualTheInstantByInstantProcessing)
                 for (int pos = 0, k = 0, length = 0; pos < (int) left.size(); pos += length, ++k)
                 {
                     length = std::min (lengths[k % 9], (int) left.size() - pos);
-                    const auto levels = runs.processRun (channels, numChannels, pos, length, math);
+                    const auto levels = runs.processRun (channels, numChannels, pos, length, math, ChainCode::sse2);
+                    if (avx2Available())
+                    {
+                        const auto levelsAvx2 =
+                            runsAvx2.processRun (channelsAvx2, numChannels, pos, length, math, ChainCode::avx2);
+                        ASSERT_EQ (levelsAvx2.peak, levels.peak);
+                        ASSERT_EQ (levelsAvx2.maxGainReductionDb, levels.maxGainReductionDb);
+                    }
 
                     // the run's peak and largest reduction are those of its instants
                     float peak = 0.0f, reduction = 0.0f;
@@ -266,6 +278,11 @@ TEST (Compressor, RunsOfInstantsEqualTheInstantByInstantProcessing)
                         std::max (worstReductionError, std::abs (levels.maxGainReductionDb - reduction));
                 }
                 EXPECT_EQ (worstPeakError, 0.0f);
+                if (avx2Available())
+                {
+                    EXPECT_EQ (outAvx2[0], out[0]);
+                    EXPECT_EQ (outAvx2[1], out[1]);
+                }
 
                 double worst = 0.0;
                 for (int ch = 0; ch < numChannels; ++ch)
