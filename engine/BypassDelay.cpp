@@ -52,18 +52,25 @@ void BypassDelay::write (const juce::AudioBuffer<float>& buffer) noexcept
     if (numChannels == 0)
         return;
 
-    // only the last delay samples stay in the line; they go in with at most two copies
+    // only the last delay samples stay in the line: from where they start, at most two copies, or one by one
+    // where there are too few for a copy to pay
     const auto kept = juce::jmin (numSamples, delay);
-    const auto from = (writePosition + (numSamples - kept)) % delay;
+    const auto from = numSamples > delay ? (writePosition + (numSamples - kept)) % delay : writePosition;
     const auto first = juce::jmin (kept, delay - from);
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
         const auto* samples = buffer.getReadPointer (channel) + (numSamples - kept);
         auto* line = lines[(size_t) channel].data();
+        if (kept < 8)
+        {
+            for (int i = 0, position = from; i < kept; ++i, position = position + 1 == delay ? 0 : position + 1)
+                line[position] = samples[i];
+            continue;
+        }
         std::copy (samples, samples + first, line + from);
         std::copy (samples + first, samples + kept, line);
     }
 
-    writePosition = (writePosition + numSamples) % delay;
+    writePosition = from + kept >= delay ? from + kept - delay : from + kept;
 }

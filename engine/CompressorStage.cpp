@@ -1,5 +1,6 @@
 #include "engine/CompressorStage.h"
 
+#include "engine/SameBits.h"
 #include "engine/VectorMath.h"
 
 #include <juce_core/juce_core.h>
@@ -52,7 +53,11 @@ void CompressorStage::prepare (double newSampleRate) noexcept
 
 void CompressorStage::setAmount (float value) noexcept
 {
+    // the derived terms already belong to an unchanged amount (the initial ones to 0)
     const float c = std::clamp (value, 0.0f, 10.0f);
+    if (sameBits (c, amount))
+        return;
+
     amount = c;
     detectorBoostDb = 3.0f * c;
     makeupOffsetDb = computeGainReductionDb (3.0f * c - 18.0f) - 3.0f * c;

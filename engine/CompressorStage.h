@@ -28,7 +28,8 @@ struct CompressorStage
     /** Derives the ballistics and DC blockers for the base rate and clears the envelopes; off the audio thread. */
     void prepare (double newSampleRate) noexcept;
 
-    /** Sets the "comp" amount (0..10, clamped) and the detector boost and make-up terms that follow from it. */
+    /** Sets the "comp" amount (0..10, clamped) and the detector boost and make-up terms that follow from it; an
+        unchanged amount computes nothing. */
     void setAmount (float value) noexcept;
 
     /** Compresses one sample instant in place: frame holds the samples of channel 0 and, when numChannels is 2,

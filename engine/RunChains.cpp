@@ -38,8 +38,12 @@ struct SectionRun
 
     CHAIN_INLINE ~SectionRun()
     {
+        // only the states move
         for (int k = 0; k < count; ++k)
-            *targets[k] = local[k];
+        {
+            targets[k]->s1 = local[k].s1;
+            targets[k]->s2 = local[k].s2;
+        }
     }
 
     CHAIN_INLINE float processSample (float x) noexcept
