@@ -74,10 +74,10 @@ void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         grindWasActive = grindActive;
 
         // input gain, held for the sub-block
-        const float inputGain = juce::Decibels::decibelsToGain (smoothedInputDb.getNextValue());
+        const float gainIn = inputGain (smoothedInputDb.getNextValue());
         smoothedInputDb.skip (n - 1);
         for (int ch = 0; ch < numProcessed; ++ch)
-            buffer.applyGain (ch, pos, n, inputGain);
+            buffer.applyGain (ch, pos, n, gainIn);
 
         // compressor
         const auto levels = compressorStage.processRun (channels, numProcessed, pos, n, chainMath);
@@ -102,10 +102,10 @@ void KeldorBassProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
                 channels[ch][i] = scoopCabFilters[ch].scoop.processSample (channels[ch][i]);
 
         // output gain, held for the sub-block
-        const float outputGain = juce::Decibels::decibelsToGain (smoothedOutputDb.getNextValue());
+        const float gainOut = outputGain (smoothedOutputDb.getNextValue());
         smoothedOutputDb.skip (n - 1);
         for (int ch = 0; ch < numProcessed; ++ch)
-            buffer.applyGain (ch, pos, n, outputGain);
+            buffer.applyGain (ch, pos, n, gainOut);
 
         // cabinet
         for (int ch = 0; ch < numProcessed; ++ch)

@@ -4,6 +4,7 @@
 #include "engine/BlockProcessing.h"
 #include "engine/BypassDelay.h"
 #include "engine/CompressorStage.h"
+#include "engine/GainFromDecibels.h"
 #include "engine/GrindChain.h"
 #include "engine/ParameterLayout.h"
 #include "engine/RestoredValueReport.h"
@@ -115,6 +116,9 @@ public:
     juce::SmoothedValue<float> smoothedInputDb;
     juce::SmoothedValue<float> smoothedScoop;
     juce::SmoothedValue<float> smoothedCab;
+    /** The input and output gains of the smoothers' held decibels. */
+    GainFromDecibels inputGain;
+    GainFromDecibels outputGain;
 
     /** The grind chains ran in the previous sub-block. */
     bool grindWasActive = true;
