@@ -26,6 +26,10 @@ struct Biquad
     /** Clears the states; the coefficients stay. */
     void reset() noexcept;
 
+    /** True for a flat design (a 0 dB shelf or peak: b0 = 1, b1 = a1, b2 = a2) with clear states: it then gives
+        out exactly the sample it takes in, bar the sign of a zero, and its states stay clear. */
+    bool passesThrough() const noexcept { return b0 == 1.0 && b1 == a1 && b2 == a2 && s1 == 0.0 && s2 == 0.0; }
+
     /** Designs a low-pass; frequency in Hz, clamped to 5 Hz .. 0.45 x sampleRate. */
     void setLowPass (double sampleRate, double frequency, double q) noexcept;
 

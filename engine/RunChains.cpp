@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include "engine/VectorMath.h"
@@ -443,6 +444,34 @@ struct SkewedUnits
 constexpr int ampTailSkewed[] = { 5, 6, 7, 8, 9, 10, 11 };
 constexpr int skewedFrom = 32;
 
+/** The sections of order (indices into sections) that do more than pass their input through, in order, into
+    running; returns how many. */
+template <int count>
+CHAIN_INLINE int sectionsThatRun (const Biquad* sections, const int (&order)[count], int (&running)[count]) noexcept
+{
+    int n = 0;
+    for (const int index : order)
+        if (!sections[index].passesThrough())
+            running[n++] = index;
+    return n;
+}
+
+/** Calls f with std::integral_constant<int, units> for units clamped to [low, high]: the skewed units are built
+    for a number of units known when compiling. */
+template <int low, int high, typename Function>
+CHAIN_INLINE void withUnits (int units, Function&& f) noexcept
+{
+    if constexpr (low < high)
+    {
+        if (units > low)
+        {
+            withUnits<low + 1, high> (units, f);
+            return;
+        }
+    }
+    f (std::integral_constant<int, low>{});
+}
+
 /** Splits interleaved pairs (first, second) of floats into two runs, each scaled by its gain; whole vectors of
     four, so pairs holds a multiple of four pairs. */
 CHAIN_INLINE void splitPairs (const float* pairs, int numSamples, float* first, float firstGain, float* second,
@@ -480,12 +509,22 @@ CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grin
     for (int j = 2 * numSamples; j < 2 * wholeVectors; ++j)
         pairs[j] = 0.0f;
 
-    {
-        SkewedUnits<5> heads (amp.sections, ampHead, 5, grind.sections, grindHead, 4);
-        heads.run (
-            numSamples, [&] (int t) { return _mm_set1_pd ((double) samples[t]); },
-            [&] (int j, __m128d y) { storePair (pairs + 2 * j, y); });
-    }
+    // a flat section with clear states leaves the sample as it is, and so is left out
+    int ampHeads[5], grindHeads[4], ampTails[7], grindTails[5];
+    const int ampHeadCount = sectionsThatRun (amp.sections, ampHead, ampHeads);
+    const int grindHeadCount = sectionsThatRun (grind.sections, grindHead, grindHeads);
+    const int ampTailCount = sectionsThatRun (amp.sections, ampTailSkewed, ampTails);
+    const int grindTailCount = sectionsThatRun (grind.sections, grindTail, grindTails);
+
+    withUnits<4, 5> (std::max (ampHeadCount, grindHeadCount),
+                     [&] (auto units) LAMBDA_INLINE
+                     {
+                         SkewedUnits<units> heads (amp.sections, ampHeads, ampHeadCount, grind.sections, grindHeads,
+                                                   grindHeadCount);
+                         heads.run (
+                             numSamples, [&] (int t) { return _mm_set1_pd ((double) samples[t]); },
+                             [&] (int j, __m128d y) { storePair (pairs + 2 * j, y); });
+                     });
     splitPairs (pairs, numSamples, wet, amp.driveGain, grit, grind.driveGain);
 
     clipRun<V> (amp, wet, numSamples, math);
@@ -499,14 +538,18 @@ CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grin
     }
     grind.dcBlocker = blocker;
 
-    {
-        SkewedUnits<7> tails (amp.sections, ampTailSkewed, 7, grind.sections, grindTail, 5);
-        tails.run (
-            numSamples,
-            [&] (int t)
-            { return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * t)))); },
-            [&] (int j, __m128d y) { storePair (pairs + 2 * j, y); });
-    }
+    withUnits<5, 7> (
+        std::max (ampTailCount, grindTailCount),
+        [&] (auto units) LAMBDA_INLINE
+        {
+            SkewedUnits<units> tails (amp.sections, ampTails, ampTailCount, grind.sections, grindTails, grindTailCount);
+            tails.run (
+                numSamples,
+                [&] (int t) {
+                    return _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * t))));
+                },
+                [&] (int j, __m128d y) { storePair (pairs + 2 * j, y); });
+        });
     splitPairs (pairs, numSamples, wet, amp.level, grit, grind.level);
 
     // the voiced level, the wet/dry mix and the output gain of the amplifier; the grind's level is applied above
@@ -523,34 +566,40 @@ CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grin
         samples[j] = ((1.0f - amp.mix) * samples[j] + wet[j] * amp.mix) * amp.outputGain + grit[j];
 }
 
-/** The chains with the skewed units over longer runs, which pay for filling and emptying their pipeline. */
-template <typename V>
-CHAIN_INLINE AVX_CODE void runChainsWide (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
-                                          ChainMath math) noexcept
+// The same source in AVX's VEX encoding: three-operand forms spare the register copies of SSE2's two-operand
+// ones. No FMA and no reordering, so every operation rounds exactly as in the SSE2 code. The skewed units, which
+// pay for filling and emptying their pipeline only over longer runs, have functions of their own, so that their
+// large frame costs the short runs nothing.
+__attribute__ ((noinline)) AVX_CODE void skewedAvx (AmpChain& amp, GrindChain& grind, float* samples, int numSamples,
+                                                    ChainMath math) noexcept
 {
-    if (grind == nullptr || numSamples < skewedFrom)
-    {
-        runChainsBody<V> (amp, grind, samples, numSamples, math);
-        return;
-    }
-
-    jassert (numSamples <= maxOversampledRun);
-    runAmpAndGrindSkewed<V> (amp, *grind, samples, numSamples, math);
+    runAmpAndGrindSkewed<vectormath::float4> (amp, grind, samples, numSamples, math);
 }
 
-// The same source in AVX's VEX encoding: three-operand forms spare the register copies of SSE2's two-operand
-// ones. No FMA and no reordering, so every operation rounds exactly as in the SSE2 code.
 AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
 {
-    runChainsWide<vectormath::float4> (amp, grind, samples, numSamples, math);
+    if (grind != nullptr && numSamples >= skewedFrom)
+        skewedAvx (amp, *grind, samples, numSamples, math);
+    else
+        runChainsBody<vectormath::float4> (amp, grind, samples, numSamples, math);
 }
 
 // With AVX2's integer instructions the non-linearities take eight lanes at a time; each lane still does exactly
 // what it does in four.
-__attribute__ ((target ("avx2"))) void runChainsAvx2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
+#define AVX2_CODE __attribute__ ((target ("avx2")))
+
+__attribute__ ((noinline)) AVX2_CODE void skewedAvx2 (AmpChain& amp, GrindChain& grind, float* samples, int numSamples,
                                                       ChainMath math) noexcept
 {
-    runChainsWide<vectormath::float8> (amp, grind, samples, numSamples, math);
+    runAmpAndGrindSkewed<vectormath::float8> (amp, grind, samples, numSamples, math);
+}
+
+AVX2_CODE void runChainsAvx2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
+{
+    if (grind != nullptr && numSamples >= skewedFrom)
+        skewedAvx2 (amp, *grind, samples, numSamples, math);
+    else
+        runChainsBody<vectormath::float8> (amp, grind, samples, numSamples, math);
 }
 #endif
 } // namespace
