@@ -378,9 +378,19 @@ TEST (BlockProcessing, StageWiseChainsEqualTheChainsOwnPerSampleProcessingInSse2
                                   { ChainCode::avx2, avx2Available(), amp, grind, input } };
                 auto output = input;
                 std::vector<float> expected;
-                // full runs and short ones (a host block of one sample gives runs of 4)
+                // full runs and short ones (a host block of one sample gives runs of 4); presence and treble leave
+                // their flat centres for the middle third and come back, their sections still ringing
+                bool centred = true;
                 for (size_t pos = 0, run = 0; pos < input.size(); pos += run)
                 {
+                    if (const bool centre = pos < input.size() / 3 || pos > 2 * input.size() / 3; centre != centred)
+                    {
+                        centred = centre;
+                        ampSettings.presence = centre ? 5.0f : 8.0f;
+                        ampSettings.treble = centre ? 5.0f : 2.0f;
+                        for (auto* chain : { &amp, &ampReference, &wider[0].amp, &wider[1].amp })
+                            chain->update (ampSettings);
+                    }
                     run = pos % 3 == 0 ? maxOversampledRun : 4 + pos % 29;
                     const auto n = std::min (run, input.size() - pos);
                     runChains (amp, withGrind ? &grind : nullptr, output.data() + pos, (int) n, math, ChainCode::sse2);
