@@ -59,5 +59,7 @@ void KeldorBassProcessor::startFresh (double sampleRate) noexcept
 
     grindWasActive = smoothedGrind.getCurrentValue() > 0.0f;
 
+    // the smoothers were set directly: the next update is a full one
+    controlsHeld = false;
     updateControls (0);
 }

@@ -1,6 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
 
 #include "engine/BlockProcessing.h"
+#include "engine/SameBits.h"
 
 #include <cmath>
 
@@ -25,13 +26,28 @@ void KeldorBassProcessor::resetSmoother (juce::SmoothedValue<float>& smoother, i
 
 void KeldorBassProcessor::updateControls (int numSamples) noexcept
 {
+    // stages of a channel that never runs are not designed; one that starts running catches up on its first update
+    const int numOwn = channelsWithOwnChains (getTotalNumInputChannels(), getTotalNumOutputChannels());
+
+    // while no parameter moves and no ramp runs, an update would change nothing: every value it reads is the last
+    // good one it read before
+    if (controlsHeld && numOwn == heldChannels)
+    {
+        int i = 0;
+        while (i < numParameters && sameBits (rawParameters[i]->load(), lastGoodParameters[i]))
+            ++i;
+        if (i == numParameters)
+            return;
+    }
+
     // targets
     smoothedComp.setTargetValue (readParameter (compIndex));
     smoothedDrive.setTargetValue (readParameter (ampDriveIndex));
     smoothedPresence.setTargetValue (readParameter (ampPresenceIndex));
     smoothedBass.setTargetValue (readParameter (ampBassIndex));
     smoothedTreble.setTargetValue (readParameter (ampTrebleIndex));
-    smoothedGrind.setTargetValue (readParameter (grindOnIndex) > 0.5f ? readParameter (grindIndex) : 0.0f);
+    const float grindKnob = readParameter (grindIndex);
+    smoothedGrind.setTargetValue (readParameter (grindOnIndex) > 0.5f ? grindKnob : 0.0f);
     smoothedOutputDb.setTargetValue (readParameter (outputIndex));
     smoothedInputDb.setTargetValue (readParameter (inputIndex));
     smoothedScoop.setTargetValue (readParameter (scoopIndex));
@@ -39,9 +55,6 @@ void KeldorBassProcessor::updateControls (int numSamples) noexcept
 
     // compressor
     compressorStage.setAmount (smoothedComp.skip (numSamples));
-
-    // stages of a channel that never runs are not designed; one that starts running catches up on its first update
-    const int numOwn = channelsWithOwnChains (getTotalNumInputChannels(), getTotalNumOutputChannels());
 
     // scoop and cabinet, redesigned only where their values moved
     const float scoop = smoothedScoop.skip (numSamples);
@@ -71,4 +84,10 @@ void KeldorBassProcessor::updateControls (int numSamples) noexcept
         ampChains[ch].update (amp);
         grindChains[ch].update (grind);
     }
+
+    // the gains' smoothers run in processBlock and need only their targets here
+    heldChannels = numOwn;
+    controlsHeld = !(smoothedComp.isSmoothing() || smoothedScoop.isSmoothing() || smoothedCab.isSmoothing() ||
+                     smoothedDrive.isSmoothing() || smoothedPresence.isSmoothing() || smoothedBass.isSmoothing() ||
+                     smoothedTreble.isSmoothing() || smoothedGrind.isSmoothing());
 }

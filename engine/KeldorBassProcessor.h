@@ -160,6 +160,10 @@ private:
     RestoredValueReport restoredValueReport;
     /** The last finite raw value of each parameter, in rawParameters order. */
     float lastGoodParameters[numParameters]{};
+    /** The number of channels with chains of their own at the last update of the controls, and whether that
+        update left nothing to do while it and the parameters hold (no ramp running). */
+    int heldChannels = 0;
+    bool controlsHeld = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassProcessor)
 };
