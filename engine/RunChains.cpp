@@ -498,7 +498,7 @@ CHAIN_INLINE void storePair (float* destination, __m128d y) noexcept
     What passes between the stages goes through arrays four samples at a time; every lane's arithmetic is the
     per-sample one. */
 template <typename V>
-CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grind, float* samples, int numSamples,
+CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
                                                  ChainMath math) noexcept
 {
     constexpr int capacity = maxOversampledRun + 8;
@@ -512,37 +512,50 @@ CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grin
     // a flat section with clear states leaves the sample as it is, and so is left out
     int ampHeads[5], grindHeads[4], ampTails[7], grindTails[5];
     const int ampHeadCount = sectionsThatRun (amp.sections, ampHead, ampHeads);
-    const int grindHeadCount = sectionsThatRun (grind.sections, grindHead, grindHeads);
+    const int grindHeadCount = grind != nullptr ? sectionsThatRun (grind->sections, grindHead, grindHeads) : 0;
     const int ampTailCount = sectionsThatRun (amp.sections, ampTailSkewed, ampTails);
-    const int grindTailCount = sectionsThatRun (grind.sections, grindTail, grindTails);
+    const int grindTailCount = grind != nullptr ? sectionsThatRun (grind->sections, grindTail, grindTails) : 0;
+    Biquad* const grindSections = grind != nullptr ? grind->sections : nullptr;
 
     withUnits<4, 5> (std::max (ampHeadCount, grindHeadCount),
                      [&] (auto units) LAMBDA_INLINE
                      {
-                         SkewedUnits<units> heads (amp.sections, ampHeads, ampHeadCount, grind.sections, grindHeads,
+                         SkewedUnits<units> heads (amp.sections, ampHeads, ampHeadCount, grindSections, grindHeads,
                                                    grindHeadCount);
                          heads.run (
                              numSamples, [&] (int t) { return _mm_set1_pd ((double) samples[t]); },
                              [&] (int j, __m128d y) { storePair (pairs + 2 * j, y); });
                      });
-    splitPairs (pairs, numSamples, wet, amp.driveGain, grit, grind.driveGain);
+    // without the grind, its lanes run as identities on zeros
+    splitPairs (pairs, numSamples, wet, amp.driveGain, grit, grind != nullptr ? grind->driveGain : 0.0f);
 
     clipRun<V> (amp, wet, numSamples, math);
-    shapeRun<V> (grit, numSamples, math);
-
-    auto blocker = grind.dcBlocker;
-    for (int j = 0; j < numSamples; ++j)
+    if (grind != nullptr)
     {
-        pairs[2 * j] = wet[j];
-        pairs[2 * j + 1] = blocker.processSample (grit[j]) * grind.makeupGain;
+        shapeRun<V> (grit, numSamples, math);
+
+        auto blocker = grind->dcBlocker;
+        for (int j = 0; j < numSamples; ++j)
+        {
+            pairs[2 * j] = wet[j];
+            pairs[2 * j + 1] = blocker.processSample (grit[j]) * grind->makeupGain;
+        }
+        grind->dcBlocker = blocker;
     }
-    grind.dcBlocker = blocker;
+    else
+    {
+        for (int j = 0; j < numSamples; ++j)
+        {
+            pairs[2 * j] = wet[j];
+            pairs[2 * j + 1] = 0.0f;
+        }
+    }
 
     withUnits<5, 7> (
         std::max (ampTailCount, grindTailCount),
         [&] (auto units) LAMBDA_INLINE
         {
-            SkewedUnits<units> tails (amp.sections, ampTails, ampTailCount, grind.sections, grindTails, grindTailCount);
+            SkewedUnits<units> tails (amp.sections, ampTails, ampTailCount, grindSections, grindTails, grindTailCount);
             tails.run (
                 numSamples,
                 [&] (int t) {
@@ -550,7 +563,7 @@ CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grin
                 },
                 [&] (int j, __m128d y) { storePair (pairs + 2 * j, y); });
         });
-    splitPairs (pairs, numSamples, wet, amp.level, grit, grind.level);
+    splitPairs (pairs, numSamples, wet, amp.level, grit, grind != nullptr ? grind->level : 0.0f);
 
     // the voiced level, the wet/dry mix and the output gain of the amplifier; the grind's level is applied above
     const __m128 dryShare = _mm_set1_ps (1.0f - amp.mix), wetShare = _mm_set1_ps (amp.mix);
@@ -560,17 +573,20 @@ CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain& grin
         const __m128 a = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (dryShare, _mm_loadu_ps (samples + j)),
                                                  _mm_mul_ps (_mm_load_ps (wet + j), wetShare)),
                                      outputGain);
-        _mm_storeu_ps (samples + j, _mm_add_ps (a, _mm_load_ps (grit + j)));
+        _mm_storeu_ps (samples + j, grind != nullptr ? _mm_add_ps (a, _mm_load_ps (grit + j)) : a);
     }
     for (int j = numSamples & ~3; j < numSamples; ++j)
-        samples[j] = ((1.0f - amp.mix) * samples[j] + wet[j] * amp.mix) * amp.outputGain + grit[j];
+    {
+        const float a = ((1.0f - amp.mix) * samples[j] + wet[j] * amp.mix) * amp.outputGain;
+        samples[j] = grind != nullptr ? a + grit[j] : a;
+    }
 }
 
 // The same source in AVX's VEX encoding: three-operand forms spare the register copies of SSE2's two-operand
 // ones. No FMA and no reordering, so every operation rounds exactly as in the SSE2 code. The skewed units, which
 // pay for filling and emptying their pipeline only over longer runs, have functions of their own, so that their
 // large frame costs the short runs nothing.
-__attribute__ ((noinline)) AVX_CODE void skewedAvx (AmpChain& amp, GrindChain& grind, float* samples, int numSamples,
+__attribute__ ((noinline)) AVX_CODE void skewedAvx (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
                                                     ChainMath math) noexcept
 {
     runAmpAndGrindSkewed<vectormath::float4> (amp, grind, samples, numSamples, math);
@@ -578,8 +594,8 @@ __attribute__ ((noinline)) AVX_CODE void skewedAvx (AmpChain& amp, GrindChain& g
 
 AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
 {
-    if (grind != nullptr && numSamples >= skewedFrom)
-        skewedAvx (amp, *grind, samples, numSamples, math);
+    if (numSamples >= skewedFrom)
+        skewedAvx (amp, grind, samples, numSamples, math);
     else
         runChainsBody<vectormath::float4> (amp, grind, samples, numSamples, math);
 }
@@ -588,7 +604,7 @@ AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, in
 // what it does in four.
 #define AVX2_CODE __attribute__ ((target ("avx2")))
 
-__attribute__ ((noinline)) AVX2_CODE void skewedAvx2 (AmpChain& amp, GrindChain& grind, float* samples, int numSamples,
+__attribute__ ((noinline)) AVX2_CODE void skewedAvx2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
                                                       ChainMath math) noexcept
 {
     runAmpAndGrindSkewed<vectormath::float8> (amp, grind, samples, numSamples, math);
@@ -596,8 +612,8 @@ __attribute__ ((noinline)) AVX2_CODE void skewedAvx2 (AmpChain& amp, GrindChain&
 
 AVX2_CODE void runChainsAvx2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
 {
-    if (grind != nullptr && numSamples >= skewedFrom)
-        skewedAvx2 (amp, *grind, samples, numSamples, math);
+    if (numSamples >= skewedFrom)
+        skewedAvx2 (amp, grind, samples, numSamples, math);
     else
         runChainsBody<vectormath::float8> (amp, grind, samples, numSamples, math);
 }
