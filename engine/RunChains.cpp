@@ -15,7 +15,7 @@
 
 #if DRAVOK_PAIRED_SECTIONS && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-// Everything below is inlined into both entry points, so that the AVX one is AVX code throughout.
+// Everything below is inlined into each entry point, so that the AVX and AVX2 ones are AVX and AVX2 code throughout.
 #define DRAVOK_AVX_CLONE 1
 #define CHAIN_INLINE inline __attribute__ ((always_inline))
 #define LAMBDA_INLINE __attribute__ ((always_inline))
@@ -494,9 +494,9 @@ CHAIN_INLINE void storePair (float* destination, __m128d y) noexcept
     destination[1] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y));
 }
 
-/** runAmpAndGrind with the units of SkewedUnits, four sections to a step in place of two, in place on samples.
-    What passes between the stages goes through arrays four samples at a time; every lane's arithmetic is the
-    per-sample one. */
+/** Both chains, or the amplifier's alone where grind is null, over a run in place on samples with the units of
+    SkewedUnits: four sections to a step in place of two, flat sections with clear states left out. What passes
+    between the stages goes through arrays four samples at a time; every lane's arithmetic is the per-sample one. */
 template <typename V>
 CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
                                                  ChainMath math) noexcept
