@@ -273,12 +273,11 @@ VECTORMATH_INLINE double4 lnWide (float4 x) noexcept
     const double4 f = __builtin_convertvector(m, double4) - 1.0;
     const double4 s = f / (2.0 + f);
     const double4 s2 = s * s;
-    double4 p = s2 * (1.0 / 13.0) + 1.0 / 11.0;
-    p = p * s2 + 1.0 / 9.0;
-    p = p * s2 + 1.0 / 7.0;
-    p = p * s2 + 1.0 / 5.0;
-    p = p * s2 + 1.0 / 3.0;
-    const double4 lnM = (2.0 * s) * (p * s2 + 1.0);
+    // in pairs of terms (Estrin's scheme), so that a lone sample's chain of dependent operations stays short
+    const double4 s4 = s2 * s2;
+    const double4 low = (s2 * (1.0 / 3.0) + 1.0) + s4 * (s2 * (1.0 / 7.0) + 1.0 / 5.0);
+    const double4 high = (s2 * (1.0 / 11.0) + 1.0 / 9.0) + s4 * (1.0 / 13.0);
+    const double4 lnM = (2.0 * s) * (low + (s4 * s4) * high);
 
     return __builtin_convertvector(exponent, double4) * 0.69314718055994530942 + lnM;
 }
@@ -313,17 +312,16 @@ VECTORMATH_INLINE float4 exp10Precise (float4 y) noexcept
     const double4 g = (t - k) * 0.69314718055994530942;
 
     // e^g for |g| <= 0.347: Taylor to g^11 leaves about 1e-14
-    double4 p = g * (1.0 / 39916800.0) + 1.0 / 3628800.0;
-    p = p * g + 1.0 / 362880.0;
-    p = p * g + 1.0 / 40320.0;
-    p = p * g + 1.0 / 5040.0;
-    p = p * g + 1.0 / 720.0;
-    p = p * g + 1.0 / 120.0;
-    p = p * g + 1.0 / 24.0;
-    p = p * g + 1.0 / 6.0;
-    p = p * g + 0.5;
-    p = p * g + 1.0;
-    p = p * g + 1.0;
+    // in pairs of terms (Estrin's scheme), so that a lone sample's chain of dependent operations stays short
+    const double4 g2 = g * g;
+    const double4 g4 = g2 * g2;
+    const double4 t01 = g + 1.0;
+    const double4 t23 = g * (1.0 / 6.0) + 0.5;
+    const double4 t45 = g * (1.0 / 120.0) + 1.0 / 24.0;
+    const double4 t67 = g * (1.0 / 5040.0) + 1.0 / 720.0;
+    const double4 t89 = g * (1.0 / 362880.0) + 1.0 / 40320.0;
+    const double4 t1011 = g * (1.0 / 39916800.0) + 1.0 / 3628800.0;
+    const double4 p = (t01 + g2 * t23) + g4 * ((t45 + g2 * t67) + g4 * (t89 + g2 * t1011));
 
     // the power of two is exact in float, so rounding before the scaling rounds the same as after it
     const int4 scale = (__builtin_convertvector(k, int4) + 127) << 23;
