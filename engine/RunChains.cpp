@@ -624,7 +624,8 @@ void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples
                 ChainCode code) noexcept
 {
 #if DRAVOK_AVX_CLONE
-    if (code == ChainCode::avx2 || (code == ChainCode::automatic && avx2Available()))
+    // eight lanes pay over longer runs; short ones, as one-sample host blocks give, measured faster in AVX's four
+    if (code == ChainCode::avx2 || (code == ChainCode::automatic && avx2Available() && numSamples >= skewedFrom))
     {
         jassert (avx2Available());
         runChainsAvx2 (amp, grind, samples, numSamples, math);
