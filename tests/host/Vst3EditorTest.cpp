@@ -27,6 +27,10 @@ struct HostWindow
 
     ~HostWindow()
     {
+        // JUCE's embedding component of the host posts messages that point at itself when the plug-in's window
+        // moves or resizes: they are all delivered while it still exists, before it goes
+        window.setVisible (false);
+        settle();
         window.clearContentComponent();
         editor = nullptr;
         settle();
