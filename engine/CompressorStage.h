@@ -48,8 +48,9 @@ struct CompressorStage
 
     /** Compresses numSamples (at most maxRun) instants of channels 0 .. numChannels - 1 from start, in place: what
         processFrame does to each instant in turn, with the detector's logarithms and the gains' powers taken four
-        at a time, rounded once from double (ChainMath::vector), or from the C library as processFrame takes them,
-        bit for bit. gainReductionDb holds the last instant's reduction. Every code gives the same bits. */
+        at a time (ChainMath::vector: log10 composed as the C library composes log10f, the power the nearest float,
+        both from double), or from the C library as processFrame takes them, bit for bit. gainReductionDb holds
+        the last instant's reduction. Every code gives the same bits. */
     RunLevels processRun (float* const* channels, int numChannels, int start, int numSamples, ChainMath math,
                           ChainCode code = ChainCode::automatic) noexcept;
 
