@@ -1,11 +1,12 @@
 #pragma once
 
 // Single-precision logarithm, exponential, tanh and the power clipper y (1 + |y|^p)^-r, lane by lane on four or
-// eight floats. Written once in the compiler's generic vector types: inlined into SSE2 code they become SSE2
-// instructions, into a function built for AVX2 eight-lane ones. Plain IEEE arithmetic only (no FMA, nothing that
-// depends on the processor model), the same operations in the same order at either width, so every x86-64
-// machine gives the same bits. The polynomials are the classic Cephes single-precision ones; the accuracy each
-// function keeps is measured in tests/engine/VectorMathTest.cpp.
+// eight floats, for the chains; log10 and 10^y computed in double and rounded once, on four, for the compressor.
+// Written once in the compiler's generic vector types: inlined into SSE2 code they become SSE2 instructions, into
+// a function built for AVX2 eight-lane ones. Plain IEEE arithmetic only (no FMA, nothing that depends on the
+// processor model), the same operations in the same order at either width, so every x86-64 machine gives the
+// same bits. The chains' polynomials are the classic Cephes single-precision ones; the accuracy each function
+// keeps is measured in tests/engine/VectorMathTest.cpp.
 
 #include <cstring>
 #include <xmmintrin.h>
@@ -257,6 +258,7 @@ VECTORMATH_INLINE V powerClipLanes (V y, const PowerClip& k) noexcept
 
     return select (v > 88.7228391f, signedOne, result);
 }
+
 typedef double double4 __attribute__ ((vector_size (32)));
 
 /** The natural logarithm of positive, finite, normal lanes in double, within about 1e-12 of the exact value. */
@@ -269,11 +271,11 @@ VECTORMATH_INLINE double4 lnWide (float4 x) noexcept
     exponent = exponent + below;
     const float4 m = mantissa + fromBits<float4> (bitsOf (mantissa) & below);
 
-    // ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.172: the series to s^13 leaves about 1e-12
+    // ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.172: the series to s^13 leaves about 1e-12; in pairs of
+    // terms (Estrin's scheme), so that a lone sample's chain of dependent operations stays short
     const double4 f = __builtin_convertvector(m, double4) - 1.0;
     const double4 s = f / (2.0 + f);
     const double4 s2 = s * s;
-    // in pairs of terms (Estrin's scheme), so that a lone sample's chain of dependent operations stays short
     const double4 s4 = s2 * s2;
     const double4 low = (s2 * (1.0 / 3.0) + 1.0) + s4 * (s2 * (1.0 / 7.0) + 1.0 / 5.0);
     const double4 high = (s2 * (1.0 / 11.0) + 1.0 / 9.0) + s4 * (1.0 / 13.0);
@@ -300,7 +302,7 @@ VECTORMATH_INLINE float4 log10Lanes (float4 x) noexcept
 }
 
 /** 10^y for lanes limited to [-37, 38] (the normal range), computed in double and rounded once: the float
-    nearest the exact value, but where that lies within about 1e-13 of halfway between two floats. */
+    nearest the exact value, unless that value lies within about 1e-13 (relative) of halfway between two floats. */
 VECTORMATH_INLINE float4 exp10Precise (float4 y) noexcept
 {
     y = minOf (maxOf (y, broadcast<float4> (-37.0f)), broadcast<float4> (38.0f));
@@ -311,8 +313,8 @@ VECTORMATH_INLINE float4 exp10Precise (float4 y) noexcept
     const double4 k = (t + roundingShift) - roundingShift;
     const double4 g = (t - k) * 0.69314718055994530942;
 
-    // e^g for |g| <= 0.347: Taylor to g^11 leaves about 1e-14
-    // in pairs of terms (Estrin's scheme), so that a lone sample's chain of dependent operations stays short
+    // e^g for |g| <= 0.347: Taylor to g^11 leaves about 1e-14; in pairs of terms (Estrin's scheme), so that a lone
+    // sample's chain of dependent operations stays short
     const double4 g2 = g * g;
     const double4 g4 = g2 * g2;
     const double4 t01 = g + 1.0;
