@@ -441,7 +441,6 @@ struct SkewedUnits
     Biquad* targets[4 * quads];
 };
 
-constexpr int ampTailSkewed[] = { 5, 6, 7, 8, 9, 10, 11 };
 constexpr int skewedFrom = 32;
 
 /** The sections of order (indices into sections) that do more than pass their input through, in order, into
@@ -513,7 +512,7 @@ CHAIN_INLINE AVX_CODE void runAmpAndGrindSkewed (AmpChain& amp, GrindChain* grin
     int ampHeads[5], grindHeads[4], ampTails[7], grindTails[5];
     const int ampHeadCount = sectionsThatRun (amp.sections, ampHead, ampHeads);
     const int grindHeadCount = grind != nullptr ? sectionsThatRun (grind->sections, grindHead, grindHeads) : 0;
-    const int ampTailCount = sectionsThatRun (amp.sections, ampTailSkewed, ampTails);
+    const int ampTailCount = sectionsThatRun (amp.sections, ampTail, ampTails);
     const int grindTailCount = grind != nullptr ? sectionsThatRun (grind->sections, grindTail, grindTails) : 0;
     Biquad* const grindSections = grind != nullptr ? grind->sections : nullptr;
 
