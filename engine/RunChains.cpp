@@ -600,21 +600,11 @@ AVX_CODE void runChainsAvx (AmpChain& amp, GrindChain* grind, float* samples, in
 }
 
 // With AVX2's integer instructions the non-linearities take eight lanes at a time; each lane still does exactly
-// what it does in four.
-#define AVX2_CODE __attribute__ ((target ("avx2")))
-
-__attribute__ ((noinline)) AVX2_CODE void skewedAvx2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
-                                                      ChainMath math) noexcept
+// what it does in four. Only the skewed runs: shorter ones measured faster in AVX's four lanes.
+__attribute__ ((target ("avx2"))) void skewedAvx2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples,
+                                                   ChainMath math) noexcept
 {
     runAmpAndGrindSkewed<vectormath::float8> (amp, grind, samples, numSamples, math);
-}
-
-AVX2_CODE void runChainsAvx2 (AmpChain& amp, GrindChain* grind, float* samples, int numSamples, ChainMath math) noexcept
-{
-    if (numSamples >= skewedFrom)
-        skewedAvx2 (amp, grind, samples, numSamples, math);
-    else
-        runChainsBody<vectormath::float8> (amp, grind, samples, numSamples, math);
 }
 #endif
 } // namespace
@@ -623,14 +613,14 @@ void runChains (AmpChain& amp, GrindChain* grind, float* samples, int numSamples
                 ChainCode code) noexcept
 {
 #if DRAVOK_AVX_CLONE
-    // eight lanes pay over longer runs; short ones, as one-sample host blocks give, measured faster in AVX's four
-    if (code == ChainCode::avx2 || (code == ChainCode::automatic && avx2Available() && numSamples >= skewedFrom))
+    const bool wide = code == ChainCode::avx2 || (code == ChainCode::automatic && avx2Available());
+    if (wide && numSamples >= skewedFrom)
     {
         jassert (avx2Available());
-        runChainsAvx2 (amp, grind, samples, numSamples, math);
+        skewedAvx2 (amp, grind, samples, numSamples, math);
         return;
     }
-    if (code == ChainCode::avx || (code == ChainCode::automatic && avxAvailable()))
+    if (wide || code == ChainCode::avx || (code == ChainCode::automatic && avxAvailable()))
     {
         jassert (avxAvailable());
         runChainsAvx (amp, grind, samples, numSamples, math);
