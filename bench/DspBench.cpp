@@ -1,7 +1,7 @@
 // Cost of the amplifier and grind stages per channel, in time per oversampled sample: run DravokBench by hand.
 
-#include "engine/AmpChain.h"
-#include "engine/GrindChain.h"
+#include "engine/dsp/AmpChain.h"
+#include "engine/dsp/GrindChain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 
 #include "engine/KeldorBassProcessor.h"
 #include "ui/KeldorBassEditor.h"
-#include "ui/TunerDisplay.h"
+#include "ui/tuner/TunerDisplay.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Cost of the procedural picture: each faceplate pass at render scales 2, 3 and 4, the whole render, and the
 // backdrop texture. The passes draw onto the images of one frame, as the render does.
 
-#include "ui/BackdropPainting.h"
-#include "ui/faceplate/FaceplateGlow.h"
-#include "ui/faceplate/FaceplateRender.h"
-#include "ui/faceplate/LogoBadge.h"
-#include "ui/faceplate/PanelBevel.h"
+#include "ui/painting/BackdropPainting.h"
+#include "ui/painting/faceplate/FaceplateGlow.h"
+#include "ui/painting/faceplate/FaceplateRender.h"
+#include "ui/painting/faceplate/LogoBadge.h"
+#include "ui/painting/faceplate/PanelBevel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/TestSignals.h"
 #include "ui/KeldorBassView.h"
-#include "ui/PitchEstimator.h"
+#include "ui/tuner/PitchEstimator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RunChains.h"
+#include "engine/dsp/RunChains.h"
 
 /** How many channels run through stages of their own: with one input and two outputs both channels enter the
     path equal and meet identically designed states, so the path runs once and the second channel takes the

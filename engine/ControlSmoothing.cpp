@@ -1,7 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
 
 #include "engine/BlockProcessing.h"
-#include "engine/SameBits.h"
+#include "engine/dsp/SameBits.h"
 
 #include <cmath>
 

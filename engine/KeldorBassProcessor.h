@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/AmpChain.h"
 #include "engine/BlockProcessing.h"
 #include "engine/BypassDelay.h"
-#include "engine/CompressorStage.h"
-#include "engine/GainFromDecibels.h"
-#include "engine/GrindChain.h"
 #include "engine/ParameterLayout.h"
 #include "engine/RestoredValueReport.h"
-#include "engine/ScoopCabFilters.h"
 #include "engine/TunerFeed.h"
+#include "engine/dsp/AmpChain.h"
+#include "engine/dsp/CompressorStage.h"
+#include "engine/dsp/GainFromDecibels.h"
+#include "engine/dsp/GrindChain.h"
+#include "engine/dsp/ScoopCabFilters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>

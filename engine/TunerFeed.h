@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Biquad.h"
+#include "engine/dsp/Biquad.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/KeldorBassProcessor.h"
 #include "ui/ScreenFit.h"
-#include "ui/Standalone.h"
+#include "ui/settings/Standalone.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "ui/KeldorBassView.h"
 
 #include "engine/KeldorBassProcessor.h"
-#include "ui/BackdropPainting.h"
 #include "ui/PropertyIds.h"
-#include "ui/Settings.h"
-#include "ui/Standalone.h"
+#include "ui/painting/BackdropPainting.h"
+#include "ui/settings/Settings.h"
+#include "ui/settings/Standalone.h"
 
 #include <cmath>
 

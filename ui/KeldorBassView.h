@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ui/AudioPanel.h"
-#include "ui/IconButton.h"
-#include "ui/KeldorLookAndFeel.h"
 #include "ui/KnobGroup.h"
-#include "ui/LevelMeter.h"
-#include "ui/ModalFocusKeeper.h"
-#include "ui/PresetBox.h"
-#include "ui/SettingsPanel.h"
-#include "ui/SiteLink.h"
-#include "ui/faceplate/FaceplateCache.h"
+#include "ui/controls/IconButton.h"
+#include "ui/controls/LevelMeter.h"
+#include "ui/controls/PresetBox.h"
+#include "ui/controls/SiteLink.h"
+#include "ui/look/KeldorLookAndFeel.h"
+#include "ui/painting/faceplate/FaceplateCache.h"
+#include "ui/presets/ModalFocusKeeper.h"
+#include "ui/settings/AudioPanel.h"
+#include "ui/settings/SettingsPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

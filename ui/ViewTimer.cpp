@@ -1,11 +1,11 @@
 #include "engine/KeldorBassProcessor.h"
-#include "ui/GainReductionReadout.h"
 #include "ui/KeldorBassView.h"
-#include "ui/NoteReading.h"
-#include "ui/PitchEstimator.h"
-#include "ui/PitchMedian.h"
-#include "ui/TunerDisplay.h"
-#include "ui/TunerHistory.h"
+#include "ui/controls/GainReductionReadout.h"
+#include "ui/tuner/NoteReading.h"
+#include "ui/tuner/PitchEstimator.h"
+#include "ui/tuner/PitchMedian.h"
+#include "ui/tuner/TunerDisplay.h"
+#include "ui/tuner/TunerHistory.h"
 
 #include <mutex>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "engine/AmpChain.h"
+#include "engine/dsp/AmpChain.h"
 #include "tests/TestSignals.h"
 #include "tests/engine/ChainTestSupport.h"
 #include "tests/engine/SectionPrototype.h"

@@ -1,5 +1,5 @@
-#include "engine/Biquad.h"
-#include "engine/DcBlocker.h"
+#include "engine/dsp/Biquad.h"
+#include "engine/dsp/DcBlocker.h"
 #include "tests/TestSignals.h"
 #include "tests/engine/SectionPrototype.h"
 

@@ -2,7 +2,7 @@
 
 // Helpers shared by the tests of the oversampled amplifier and grind chains.
 
-#include "engine/Biquad.h"
+#include "engine/dsp/Biquad.h"
 #include "tests/TestSignals.h"
 
 #include <vector>

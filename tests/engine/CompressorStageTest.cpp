@@ -1,4 +1,4 @@
-#include "engine/CompressorStage.h"
+#include "engine/dsp/CompressorStage.h"
 #include "tests/TestSignals.h"
 
 #include <gtest/gtest.h>

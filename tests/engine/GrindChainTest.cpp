@@ -1,4 +1,4 @@
-#include "engine/GrindChain.h"
+#include "engine/dsp/GrindChain.h"
 #include "tests/TestSignals.h"
 #include "tests/engine/ChainTestSupport.h"
 #include "tests/engine/SectionPrototype.h"

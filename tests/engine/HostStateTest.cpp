@@ -1,4 +1,4 @@
-#include "engine/ExternalXml.h"
+#include "engine/presets/ExternalXml.h"
 #include "tests/engine/PresetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/ScoopCabFilters.h"
+#include "engine/dsp/ScoopCabFilters.h"
 #include "tests/TestSignals.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/CleanPresetName.h"
+#include "engine/presets/CleanPresetName.h"
 #include "tests/engine/PresetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/VectorMath.h"
+#include "engine/dsp/VectorMath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Any bytes as a host state: a restore never hangs, crashes or reads a file outside the preset folder, and
 // whatever it accepts reads back the same once saved.
-#include "engine/ExternalXml.h"
+#include "engine/presets/ExternalXml.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>

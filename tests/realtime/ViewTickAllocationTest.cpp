@@ -4,8 +4,8 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/TestSignals.h"
 #include "tests/realtime/CallCounter.h"
-#include "ui/GainReductionReadout.h"
 #include "ui/KeldorBassView.h"
+#include "ui/controls/GainReductionReadout.h"
 
 #include <gtest/gtest.h>
 

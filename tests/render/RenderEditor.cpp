@@ -15,9 +15,9 @@
 #include "tests/window/AudioThread.h"
 #include "tests/window/TestDisplay.h"
 #include "ui/KeldorBassEditor.h"
-#include "ui/KeldorLookAndFeel.h"
-#include "ui/Settings.h"
-#include "ui/faceplate/FaceplateRender.h"
+#include "ui/look/KeldorLookAndFeel.h"
+#include "ui/painting/faceplate/FaceplateRender.h"
+#include "ui/settings/Settings.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,10 +1,10 @@
-#include "ui/BackdropPainting.h"
+#include "ui/painting/BackdropPainting.h"
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
-#include "ui/NoiseGrid.h"
-#include "ui/Settings.h"
-#include "ui/faceplate/FaceplateRender.h"
+#include "ui/painting/NoiseGrid.h"
+#include "ui/painting/faceplate/FaceplateRender.h"
+#include "ui/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/DrawingTestHelpers.h"
 #include "tests/ui/UiTestHelpers.h"
-#include "ui/ControlGeometry.h"
 #include "ui/KeldorBassView.h"
-#include "ui/KeldorLookAndFeel.h"
-#include "ui/SettingsPanel.h"
+#include "ui/look/ControlGeometry.h"
+#include "ui/look/KeldorLookAndFeel.h"
+#include "ui/settings/SettingsPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Pixel probes for the look-and-feel's drawing tests.
 
-#include "ui/Settings.h"
+#include "ui/settings/Settings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,9 @@
-#include "ui/Settings.h"
-#include "ui/faceplate/FaceplateCache.h"
-#include "ui/faceplate/FaceplateGlow.h"
-#include "ui/faceplate/FaceplateRender.h"
-#include "ui/faceplate/LogoBadge.h"
-#include "ui/faceplate/PanelBevel.h"
+#include "ui/painting/faceplate/FaceplateCache.h"
+#include "ui/painting/faceplate/FaceplateGlow.h"
+#include "ui/painting/faceplate/FaceplateRender.h"
+#include "ui/painting/faceplate/LogoBadge.h"
+#include "ui/painting/faceplate/PanelBevel.h"
+#include "ui/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

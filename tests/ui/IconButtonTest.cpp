@@ -1,8 +1,8 @@
-#include "ui/IconButton.h"
+#include "ui/controls/IconButton.h"
 #include "platform/ShellOpen.h"
 #include "tests/ui/DrawingTestHelpers.h"
-#include "ui/KeldorLookAndFeel.h"
-#include "ui/SiteLink.h"
+#include "ui/controls/SiteLink.h"
+#include "ui/look/KeldorLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/DrawingTestHelpers.h"
 #include "ui/KeldorBassView.h"
-#include "ui/KeldorLookAndFeel.h"
-#include "ui/KnobGeometry.h"
 #include "ui/PropertyIds.h"
+#include "ui/look/KeldorLookAndFeel.h"
+#include "ui/look/KnobGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ui/LevelMeter.h"
+#include "ui/controls/LevelMeter.h"
 #include "tests/ui/DrawingTestHelpers.h"
 #include "tests/ui/UiTestHelpers.h"
-#include "ui/GainReductionReadout.h"
-#include "ui/Settings.h"
+#include "ui/controls/GainReductionReadout.h"
+#include "ui/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

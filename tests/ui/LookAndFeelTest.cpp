@@ -1,6 +1,6 @@
-#include "ui/AudioPanel.h"
-#include "ui/KeldorLookAndFeel.h"
-#include "ui/Settings.h"
+#include "ui/look/KeldorLookAndFeel.h"
+#include "ui/settings/AudioPanel.h"
+#include "ui/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

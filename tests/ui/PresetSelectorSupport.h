@@ -3,7 +3,7 @@
 // Preset files and menu readings shared by the selector's headless and window tests.
 
 #include "tests/engine/PresetTestSupport.h"
-#include "ui/PresetBox.h"
+#include "ui/controls/PresetBox.h"
 
 #include <initializer_list>
 #include <utility>

@@ -2,7 +2,7 @@
 #include "tests/ui/PresetSelectorSupport.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
-#include "ui/PresetMenu.h"
+#include "ui/presets/PresetMenu.h"
 
 #include <gtest/gtest.h>
 

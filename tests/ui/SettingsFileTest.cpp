@@ -1,6 +1,6 @@
 #include "platform/ShellOpen.h"
 #include "tests/ui/SettingsTestSupport.h"
-#include "ui/WebAddresses.h"
+#include "ui/settings/WebAddresses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/engine/PresetTestSupport.h"
-#include "ui/Settings.h"
+#include "ui/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

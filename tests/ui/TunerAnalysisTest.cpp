@@ -1,9 +1,9 @@
 #include "engine/TunerFeed.h"
 #include "tests/TestSignals.h"
-#include "ui/NoteReading.h"
-#include "ui/PitchEstimator.h"
-#include "ui/PitchMedian.h"
-#include "ui/TunerHistory.h"
+#include "ui/tuner/NoteReading.h"
+#include "ui/tuner/PitchEstimator.h"
+#include "ui/tuner/PitchMedian.h"
+#include "ui/tuner/TunerHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ui/TunerDisplay.h"
+#include "ui/tuner/TunerDisplay.h"
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/DrawingTestHelpers.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
-#include "ui/KeldorLookAndFeel.h"
-#include "ui/Settings.h"
+#include "ui/look/KeldorLookAndFeel.h"
+#include "ui/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
 #include "ui/PropertyIds.h"
-#include "ui/Settings.h"
+#include "ui/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

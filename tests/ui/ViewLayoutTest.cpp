@@ -1,7 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassView.h"
-#include "ui/KeldorLookAndFeel.h"
+#include "ui/look/KeldorLookAndFeel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/window/JackDummyServer.h"
 #include "tests/window/WindowTests.h"
 #include "ui/KeldorBassEditor.h"
-#include "ui/Settings.h"
+#include "ui/settings/Settings.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -4,7 +4,7 @@
 #include "tests/window/AudioThread.h"
 #include "tests/window/WindowTests.h"
 #include "ui/KeldorBassEditor.h"
-#include "ui/KeldorLookAndFeel.h"
+#include "ui/look/KeldorLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
