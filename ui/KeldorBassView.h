@@ -128,8 +128,8 @@ public:
     std::unique_ptr<juce::AlertWindow> saveDialog;
     /** Keeps the keyboard in the dialog's name field while the dialog is modal. */
     std::unique_ptr<ModalFocusKeeper> saveDialogFocus;
-    /** The open question before a preset is replaced; closed with the view. */
-    juce::ScopedMessageBox replaceQuestion;
+    /** The question before a preset is replaced, inside the view; empty while none is asked. */
+    std::unique_ptr<juce::AlertWindow> replaceQuestion;
     std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<AudioPanel> audioPanel;
     juce::LookAndFeel* previousDefaultLookAndFeel = nullptr;
@@ -151,6 +151,8 @@ private:
     void onNextPreset();
     void onSaveDialogResult (int result);
     void closeSaveDialog();
+    /** Asks inside the view whether the preset of that name is to be replaced. */
+    void askBeforeReplacing (const juce::String& name);
     void onReplaceConfirmed (int result, const juce::String& name);
     void savePresetAndRefresh (const juce::String& name);
 

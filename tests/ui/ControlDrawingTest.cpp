@@ -343,19 +343,6 @@ TEST_F (ControlFixture, TextButtonTextContrastsWithItsFace)
     parent.addAndMakeVisible (outside);
     panel.addAndMakeVisible (inPanel);
 
-    const auto luminance = [] (Colour c)
-    {
-        const auto channel = [] (float v)
-        { return v <= 0.03928f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f); };
-        return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen()) +
-               0.0722f * channel (c.getFloatBlue());
-    };
-    const auto contrast = [&] (Colour a, Colour b)
-    {
-        const auto la = luminance (a), lb = luminance (b);
-        return (std::max (la, lb) + 0.05f) / (std::min (la, lb) + 0.05f);
-    };
-
     struct Case
     {
         const char* name;
@@ -379,7 +366,7 @@ TEST_F (ControlFixture, TextButtonTextContrastsWithItsFace)
         float best = 1.0f;
         for (int y = 4; y < 16; ++y)
             for (int x = 7; x < 63; ++x)
-                best = std::max (best, contrast (image.getPixelAt (x, y), face));
+                best = std::max (best, drawtest::contrastRatio (image.getPixelAt (x, y), face));
         EXPECT_GE (best, 4.5f) << "face " << face.toString();
     }
     panel.setLookAndFeel (nullptr);

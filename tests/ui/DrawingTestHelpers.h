@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace drawtest
@@ -86,5 +87,19 @@ inline bool samePixels (const juce::Image& a, const juce::Image& b)
             if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
                 return false;
     return true;
+}
+
+/** The WCAG contrast ratio of two opaque colours, 1 to 21. */
+inline float contrastRatio (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto channel = [] (float v)
+        { return v <= 0.03928f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen()) +
+               0.0722f * channel (c.getFloatBlue());
+    };
+    const auto la = luminance (a), lb = luminance (b);
+    return (std::max (la, lb) + 0.05f) / (std::min (la, lb) + 0.05f);
 }
 } // namespace drawtest

@@ -42,6 +42,7 @@ const SchemeColour schemeColours[] = {
     { juce::ToggleButton::tickDisabledColourId, "ToggleButton::tickDisabled", 0xff4f4b45, 0xff8a8d95 },
     { juce::TextEditor::backgroundColourId, "TextEditor::background", 0xfffbfaf7, 0xff1c1d21 },
     { juce::TextEditor::textColourId, "TextEditor::text", 0xff1a1917, 0xfff1efe9 },
+    { juce::TextEditor::highlightedTextColourId, "TextEditor::highlightedText", 0xff1a1917, 0xfff1efe9 },
     { juce::TextEditor::outlineColourId, "TextEditor::outline", 0xff9e988e, 0xff303237 },
     { juce::ResizableWindow::backgroundColourId, "ResizableWindow::background", 0xfff6f4ef, 0xff17181b },
     { juce::ScrollBar::thumbColourId, "ScrollBar::thumb", 0xff9e988e, 0xff303237 },

@@ -1,3 +1,4 @@
+#include "tests/ui/DrawingTestHelpers.h"
 #include "tests/ui/PresetSelectorSupport.h"
 #include "tests/window/EditorWindow.h"
 #include "tests/window/TestDisplay.h"
@@ -6,6 +7,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace
@@ -38,15 +42,67 @@ void type (const char* text)
     uitest::pumpMessages (60);
 }
 
-/** The framework's alert window of that title on the desktop. */
+/** The showing alert window of that title, on the desktop or inside one of its windows. */
 juce::AlertWindow* findAlert (const juce::String& title)
 {
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+    const std::function<juce::AlertWindow*(juce::Component&)> search = [&] (juce::Component& c) -> juce::AlertWindow*
+    {
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (&c);
             alert != nullptr && alert->getName() == title && alert->isShowing())
             return alert;
+        for (auto* child : c.getChildren())
+            if (auto* found = search (*child))
+                return found;
+        return nullptr;
+    };
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* found = search (*desktop.getComponent (i)))
+            return found;
     return nullptr;
+}
+
+juce::TextButton* buttonOf (juce::AlertWindow& alert, const juce::String& text)
+{
+    for (auto* child : alert.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->getButtonText() == text)
+            return button;
+    return nullptr;
+}
+
+/** The component painted at a whole multiple of its size, so that glyph stems fill pixels with their colour. */
+juce::Image renderZoomed (juce::Component& c, int zoom)
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth() * zoom, c.getHeight() * zoom, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float) zoom));
+    c.paintEntireComponent (g, true);
+    return image;
+}
+
+/** The colour that most pixels of the area have. */
+juce::Colour commonColour (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ++counts[image.getPixelAt (x, y).getARGB()];
+    const auto most = std::max_element (counts.begin(), counts.end(),
+                                        [] (const auto& a, const auto& b) { return a.second < b.second; });
+    return juce::Colour (most->first);
+}
+
+/** The pixel of the area that contrasts most with the colour. */
+juce::Colour strongestAgainst (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+{
+    auto strongest = background;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (const auto c = image.getPixelAt (x, y);
+                drawtest::contrastRatio (c, background) > drawtest::contrastRatio (strongest, background))
+                strongest = c;
+    return strongest;
 }
 
 /** The popup menu's window, when one is showing. */
@@ -90,6 +146,7 @@ struct PresetWindow : testing::Test
     // The real pointer stays where a test leaves it, under the windows of the tests that follow; it goes back.
     void TearDown() override
     {
+        lightMode = false;
         if (windowtests::haveDisplay)
             testdisplay::movePointer (pointerAtStart.x, pointerAtStart.y);
     }
@@ -105,6 +162,21 @@ struct PresetWindow : testing::Test
     }
 
     KeldorBassView& view() { return window->editor->view; }
+
+    void useTheme (bool light)
+    {
+        lightMode = light;
+        view().applyTheme();
+        uitest::pumpMessages (50);
+    }
+
+    /** Takes the pointer off every button, so that none is drawn lit. */
+    void movePointerAside()
+    {
+        const auto corner = window->editor->getScreenBounds().getTopLeft() + juce::Point<int> (4, 4);
+        EXPECT_TRUE (testdisplay::movePointer (corner.x, corner.y));
+        uitest::pumpMessages (100);
+    }
 
     /** When a window of its own (a menu, a question) closes, a window manager hands the keyboard back; X has none
         here. The pointer moves on as a user's does, which makes the framework read the focus events queued. */
@@ -364,4 +436,110 @@ TEST_F (PresetWindow, DeletingTheViewWithTheDialogOrTheQuestionOpenSavesNothing)
     uitest::pumpMessages (200);
     EXPECT_EQ (file.loadFileAsString(), before);
     EXPECT_TRUE (processor.getUserPresetName().isEmpty());
+}
+
+TEST_F (PresetWindow, TheProposedNameReadsOnItsHighlightInBothThemes)
+{
+    for (const bool light : { false, true })
+    {
+        SCOPED_TRACE (light ? "light" : "dark");
+        open();
+        useTheme (light);
+        openDialog();
+        auto* editor = nameEditor();
+        ASSERT_EQ (editor->getHighlightedRegion(), juce::Range<int> (0, 9));
+
+        constexpr int zoom = 3;
+        const auto image = renderZoomed (*view().saveDialog, zoom);
+        const auto selection =
+            ((editor->getTextBounds (editor->getHighlightedRegion()).getBounds() + editor->getPosition()) * zoom)
+                .reduced (zoom);
+        const auto highlight = commonColour (image, selection);
+        const auto& look = view().lookAndFeel;
+        const auto tinted = look.findColour (juce::TextEditor::backgroundColourId)
+                                .overlaidWith (look.findColour (juce::TextEditor::highlightColourId));
+        EXPECT_TRUE (drawtest::close (highlight, tinted, 2)) << highlight.toString() << " not " << tinted.toString();
+
+        const auto text = strongestAgainst (image, selection, highlight);
+        EXPECT_GE (drawtest::contrastRatio (text, highlight), 4.5f)
+            << text.toString() << " on " << highlight.toString();
+    }
+}
+
+TEST_F (PresetWindow, TheReplaceQuestionTakesTheViewsLookAndScale)
+{
+    const auto file = presettest::writeUserPreset (appData, "Slap Tone", { { "comp", 4.0 } });
+    const juce::String question = "Replace \"Slap Tone\"?";
+
+    struct Case
+    {
+        bool light;
+        float scale;
+        bool replace;
+    };
+    const Case cases[] = { { false, 0.7f, true }, { false, 2.0f, false }, { true, 0.7f, false }, { true, 2.0f, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.light ? "light " : "dark ") + juce::String (c.scale));
+        open (c.scale);
+        useTheme (c.light);
+        const auto comp = (c.light ? 6.0f : 2.0f) + (c.scale > 1.0f ? 1.0f : 0.0f);
+        setPlainValue (processor, "comp", comp);
+        const auto before = file.loadFileAsString();
+
+        openDialog();
+        movePointerAside();
+        auto& dialog = *view().saveDialog;
+        constexpr int zoom = 3;
+        const auto dialogImage = renderZoomed (dialog, zoom);
+        const auto dialogFace = dialogImage.getPixelAt (6 * zoom, dialog.getHeight() * zoom / 2);
+        const auto dialogCentre = dialog.getScreenBounds().getCentre();
+        auto* dialogCancel = buttonOf (dialog, "Cancel");
+        ASSERT_NE (dialogCancel, nullptr);
+        const auto cancelImage = uitest::render (*dialogCancel);
+        const auto buttonHeight = dialogCancel->getHeight();
+
+        type ("Slap Tone");
+        pressKey (XK_Return);
+        juce::AlertWindow* alert = nullptr;
+        ASSERT_TRUE (uitest::pumpUntil ([&] { return (alert = findAlert (question)) != nullptr; }, 2000));
+        ASSERT_TRUE (dialogClosed());
+        movePointerAside();
+
+        // Placed and scaled with the window, where the dialog was.
+        const auto onScreen = alert->getScreenBounds();
+        EXPECT_TRUE (window->editor->getScreenBounds().contains (onScreen))
+            << onScreen.toString() << " outside " << window->editor->getScreenBounds().toString();
+        EXPECT_NEAR (onScreen.getWidth(), alert->getWidth() * c.scale, 2.0f);
+        EXPECT_NEAR (onScreen.getHeight(), alert->getHeight() * c.scale, 2.0f);
+        EXPECT_LE (onScreen.getCentre().getDistanceFrom (dialogCentre), 2);
+
+        // The view's typeface.
+        auto& look = alert->getLookAndFeel();
+        EXPECT_EQ (look.getAlertWindowTitleFont().getTypefacePtr()->getName(), "Jost");
+        EXPECT_EQ (look.getAlertWindowMessageFont().getTypefacePtr()->getName(), "Jost");
+
+        // The dialog's face, its text colour and its buttons.
+        const auto image = renderZoomed (*alert, zoom);
+        const auto face = image.getPixelAt (6 * zoom, alert->getHeight() * zoom / 2);
+        EXPECT_EQ (face, dialogFace) << face.toString() << " not " << dialogFace.toString();
+        const auto title = strongestAgainst (image, { 0, 0, image.getWidth(), 40 * zoom }, face);
+        const auto ink = view().lookAndFeel.findColour (juce::AlertWindow::textColourId);
+        EXPECT_TRUE (drawtest::close (title, ink, 3)) << title.toString() << " not " << ink.toString();
+        auto* cancel = buttonOf (*alert, "Cancel");
+        auto* replace = buttonOf (*alert, "Replace");
+        ASSERT_NE (cancel, nullptr);
+        ASSERT_NE (replace, nullptr);
+        EXPECT_TRUE (drawtest::samePixels (uitest::render (*cancel), cancelImage));
+        EXPECT_EQ (replace->getHeight(), buttonHeight);
+
+        // The buttons answer where they are drawn.
+        clickAt (screenCentreOf (c.replace ? *replace : *cancel));
+        EXPECT_TRUE (uitest::pumpUntil ([&] { return findAlert (question) == nullptr; }, 2000));
+        if (c.replace)
+            EXPECT_TRUE (
+                file.loadFileAsString().contains ("<PARAM id=\"comp\" value=\"" + juce::String (comp, 1) + "\"/>"));
+        else
+            EXPECT_EQ (file.loadFileAsString(), before);
+    }
 }

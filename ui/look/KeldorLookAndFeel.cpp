@@ -45,6 +45,8 @@ void KeldorLookAndFeel::applyColourScheme()
     setColour (juce::ToggleButton::tickDisabledColourId, pick (greyText));
     setColour (juce::TextEditor::backgroundColourId, pick (field));
     setColour (juce::TextEditor::textColourId, pick (text));
+    // The highlight is a light tint over the light field: the framework's white text would vanish on it.
+    setColour (juce::TextEditor::highlightedTextColourId, pick (text));
     setColour (juce::TextEditor::outlineColourId, pick (outline));
     setColour (juce::ResizableWindow::backgroundColourId, pick (background));
     setColour (juce::ScrollBar::thumbColourId, pick (outline));

@@ -1,16 +1,12 @@
 #include "engine/KeldorBassProcessor.h"
 #include "engine/presets/CleanPresetName.h"
 #include "ui/KeldorBassView.h"
+#include "ui/presets/DialogInView.h"
 
 void KeldorBassView::showSavePresetDialog()
 {
     closeSaveDialog();
-    saveDialog = std::make_unique<juce::AlertWindow> ("Save preset", "Stores everything except Input and Output.",
-                                                      juce::MessageBoxIconType::NoIcon);
-    // Inside the view before anything else: a look-and-feel change recreates a window that is still on the desktop,
-    // which shows it and takes the keyboard from the editor's window.
-    addChildComponent (*saveDialog);
-    saveDialog->setLookAndFeel (&lookAndFeel);
+    saveDialog = makeDialogInView (*this, lookAndFeel, "Save preset", "Stores everything except Input and Output.");
 
     const auto current = processor.getUserPresetName();
     saveDialog->addTextEditor ("name", current.isNotEmpty() ? current : "My preset", "Name", false);
@@ -23,16 +19,12 @@ void KeldorBassView::showSavePresetDialog()
         editor->selectAll();
     }
 
-    saveDialog->setVisible (true);
-    saveDialog->setCentrePosition (getWidth() / 2, getHeight() / 2);
-    saveDialog->enterModalState (true,
-                                 juce::ModalCallbackFunction::create (
-                                     [safeThis = juce::Component::SafePointer<KeldorBassView> (this)] (int result)
-                                     {
-                                         if (safeThis != nullptr)
-                                             safeThis->onSaveDialogResult (result);
-                                     }),
-                                 false);
+    showDialogInView (*this, *saveDialog,
+                      [safeThis = juce::Component::SafePointer<KeldorBassView> (this)] (int result)
+                      {
+                          if (safeThis != nullptr)
+                              safeThis->onSaveDialogResult (result);
+                      });
 
     // The window gives the keyboard to its first button; the name field takes it so that typing replaces the name.
     if (auto* editor = saveDialog->getTextEditor ("name"))
@@ -67,19 +59,23 @@ void KeldorBassView::onSaveDialogResult (int result)
         return;
     }
 
-    const auto options = juce::MessageBoxOptions()
-                             .withTitle ("Replace \"" + name + "\"?")
-                             .withMessage ("A preset with that name already exists.")
-                             .withButton ("Replace")
-                             .withButton ("Cancel")
-                             .withAssociatedComponent (this);
-    replaceQuestion = juce::AlertWindow::showScopedAsync (
-        options,
-        [safeThis = juce::Component::SafePointer<KeldorBassView> (this), name] (int answer)
-        {
-            if (safeThis != nullptr)
-                safeThis->onReplaceConfirmed (answer, name);
-        });
+    askBeforeReplacing (name);
+}
+
+void KeldorBassView::askBeforeReplacing (const juce::String& name)
+{
+    // In the view like the dialog it follows, so that it has the view's look and scale; the framework's own
+    // question is a window of the desktop in its stock look. Its keys are the framework's for two buttons.
+    replaceQuestion =
+        makeDialogInView (*this, lookAndFeel, "Replace \"" + name + "\"?", "A preset with that name already exists.");
+    replaceQuestion->addButton ("Replace", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress ('r'));
+    replaceQuestion->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress ('c'));
+    showDialogInView (*this, *replaceQuestion,
+                      [safeThis = juce::Component::SafePointer<KeldorBassView> (this), name] (int answer)
+                      {
+                          if (safeThis != nullptr)
+                              safeThis->onReplaceConfirmed (answer, name);
+                      });
 }
 
 void KeldorBassView::closeSaveDialog()
@@ -90,6 +86,13 @@ void KeldorBassView::closeSaveDialog()
 
 void KeldorBassView::onReplaceConfirmed (int result, const juce::String& name)
 {
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<KeldorBassView> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->replaceQuestion = nullptr;
+        });
+
     if (result == 1)
         savePresetAndRefresh (name);
 }
