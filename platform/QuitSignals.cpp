@@ -30,6 +30,8 @@ void requestQuit (int fd)
     {
     }
 
+    // The standalone application saves the processor state there, closes any open menu and quits; its shutdown
+    // saves the window position and the device set-up.
     if (auto* app = juce::JUCEApplicationBase::getInstance())
         app->systemRequestedQuit();
 }
