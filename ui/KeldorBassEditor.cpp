@@ -60,6 +60,8 @@ KeldorBassEditor::KeldorBassEditor (KeldorBassProcessor& processorToUse)
     setSize (juce::roundToInt ((float) viewWidth * initialScale), juce::roundToInt ((float) viewHeight * initialScale));
     if (keptScale > 0.0f)
         processor.uiScale = keptScale;
+
+    quitStandaloneOnSignals();
 }
 
 KeldorBassEditor::~KeldorBassEditor()

@@ -9,7 +9,8 @@
 class KeldorBassProcessor;
 
 /** The plug-in editor: shows the 690 x 596 view scaled between 70 % and 200 % at a fixed aspect ratio, keeps the
-    scale in the processor and, in the standalone program, hides the window's "Options" button. */
+    scale in the processor and, in the standalone program, hides the window's "Options" button and lets the quit
+    signals end the program with its settings saved. */
 class KeldorBassEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
+#include <vector>
 
 extern bool hostTestHasDisplay;
 
@@ -41,7 +43,32 @@ struct HostWindow
     juce::DocumentWindow window;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
+
+/** The host process's handlers of the signals that end it: a desktop's logout, Ctrl+C, a closed terminal. */
+std::vector<void (*) (int)> quitSignalHandlers()
+{
+    std::vector<void (*) (int)> handlers;
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP })
+    {
+        struct sigaction action = {};
+        sigaction (signal, nullptr, &action);
+        handlers.push_back (action.sa_handler);
+    }
+    return handlers;
+}
 } // namespace
+
+TEST (Vst3Editor, LeavesTheHostsQuitSignalsAlone)
+{
+    if (!hostTestHasDisplay)
+        GTEST_SKIP() << "DRAVOK_TEST_DISPLAY is not set";
+
+    const auto before = quitSignalHandlers();
+    HostedPlugin plugin;
+    HostWindow shown (plugin->createEditorIfNeeded());
+    ASSERT_NE (shown.editor, nullptr);
+    EXPECT_EQ (quitSignalHandlers(), before);
+}
 
 TEST (Vst3Editor, OpensAndClosesRepeatedlyWithoutLeavingWindowsBehind)
 {

@@ -1,5 +1,7 @@
 #include "ui/settings/Standalone.h"
 
+#include "platform/QuitSignals.h"
+
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -16,6 +18,13 @@ bool isRunningStandalone()
 #else
     return false;
 #endif
+}
+
+void quitStandaloneOnSignals()
+{
+    // The application's quit request saves what a closed window saves; a plug-in leaves the host's signals alone.
+    if (isRunningStandalone() && juce::JUCEApplicationBase::getInstance() != nullptr)
+        QuitSignals::install();
 }
 
 std::optional<StandaloneAudio> getStandaloneAudio()

@@ -8,6 +8,10 @@
 /** True inside the standalone program's wrapper (it has a standalone plug-in holder), false in the VST3 module. */
 bool isRunningStandalone();
 
+/** In the standalone program, makes SIGTERM, SIGINT and SIGHUP end it the way closing its window does (state and
+    device set-up saved); nothing in the VST3 module or in a process without a JUCE application. */
+void quitStandaloneOnSignals();
+
 /** What the audio panel works on: the standalone wrapper's device manager, its channel limits and its input-mute
     value (null when the processor has no input and output to feed back between). */
 struct StandaloneAudio
