@@ -39,17 +39,27 @@ void produce (TunerFeed& feed, float first, int count)
 }
 } // namespace
 
-TEST (PitchEstimator, ReadsSinesOfTheBassRangeWithinHalfACent)
+TEST (PitchEstimator, ReadsSinesWithinHalfACentUpTo300HzAndOneCentAbove)
 {
     std::vector<float> scratch;
     for (const double rate : { 6000.0, 6300.0 })
-        for (const double f : { 29.0, 30.87, 41.2, 55.0, 73.42, 98.0, 130.81, 134.0, 196.0, 261.6, 440.0, 540.0 })
+        for (const double f : { 29.0, 30.87, 41.2, 55.0, 73.42, 98.0, 130.81, 134.0, 196.0, 220.0, 261.6, 329.6, 392.0,
+                                440.0, 493.9, 540.0 })
         {
             const auto estimate = estimatePitch (sineHistory (f, rate), rate, scratch);
             ASSERT_TRUE (estimate.has_value()) << f << " Hz at " << rate;
-            // the refinement's error grows with the frequency (fewer samples per period)
-            const double tolerance = f < 140.0 ? 0.5 : 10.0;
+            // the refinement's error grows with the frequency (fewer lags per period)
+            const double tolerance = f < 300.0 ? 0.5 : 1.0;
             EXPECT_NEAR (centsBetween (*estimate, f), 0.0, tolerance) << f << " Hz at " << rate;
+        }
+
+    // periods of a whole and a half lags, where the raw difference's lowest lag may be the dip's neighbour
+    for (const double rate : { 6000.0, 6300.0 })
+        for (const double lags : { 12.5, 24.5, 40.5, 100.5 })
+        {
+            const auto estimate = estimatePitch (sineHistory (rate / lags, rate), rate, scratch);
+            ASSERT_TRUE (estimate.has_value()) << lags << " lags at " << rate;
+            EXPECT_NEAR (centsBetween (*estimate, rate / lags), 0.0, 1.0) << lags << " lags at " << rate;
         }
 }
 
@@ -76,7 +86,7 @@ TEST (PitchEstimator, GivesNoEstimateForWhatItCannotPlaceInsideItsLagRange)
     {
         const auto estimate = estimatePitch (sineHistory (c.frequency, c.rate), c.rate, scratch);
         ASSERT_TRUE (estimate.has_value()) << c.frequency << " Hz at " << c.rate;
-        EXPECT_NEAR (centsBetween (*estimate, c.frequency), 0.0, 8.0) << c.frequency << " Hz at " << c.rate;
+        EXPECT_NEAR (centsBetween (*estimate, c.frequency), 0.0, 1.0) << c.frequency << " Hz at " << c.rate;
     }
 }
 
