@@ -111,6 +111,37 @@ TEST (PitchEstimator, NeedsALevelADipAndAFullHistory)
     EXPECT_EQ (scratch.size(), 216u);
 }
 
+TEST (PitchEstimator, FixedHistoriesReadWhatADoublePrecisionComputationReads)
+{
+    // A fundamental and its octave at 0.3: the fundamental wins while it is above about -10.9 dB of the octave,
+    // below that the half period's dip passes the threshold first. The expected readings come from the same steps
+    // computed apart in double precision.
+    struct Case
+    {
+        double rate, fundamental, fundamentalDb; // the fundamental's level against 0.3
+        bool withOctave;
+        double expected;
+    };
+    const Case cases[] = {
+        { 6000.0, 110.0, -10.5, true, 109.9991630981507 },
+        { 6000.0, 110.0, -11.25, true, 220.11224372779026 },
+        { 6000.0, 41.2034, -6.0, true, 41.2033604462058 },
+        { 6300.0, 493.8833, 0.0, false, 493.7212823114607 },
+    };
+    std::vector<float> scratch;
+    for (const auto& c : cases)
+    {
+        auto history = sine (c.fundamental, c.rate, 2048, 0.3f * (float) std::pow (10.0, c.fundamentalDb / 20.0));
+        const auto octave = sine (2.0 * c.fundamental, c.rate, 2048, c.withOctave ? 0.3f : 0.0f);
+        for (size_t k = 0; k < history.size(); ++k)
+            history[k] += octave[k];
+        const auto estimate = estimatePitch (history, c.rate, scratch);
+        ASSERT_TRUE (estimate.has_value()) << c.fundamental << " Hz at " << c.fundamentalDb << " dB";
+        EXPECT_NEAR (centsBetween (*estimate, c.expected), 0.0, 0.002)
+            << c.fundamental << " Hz at " << c.fundamentalDb << " dB read " << *estimate;
+    }
+}
+
 TEST (NoteReading, NamesOctavesAndCentsAtItsAnchors)
 {
     struct Case
