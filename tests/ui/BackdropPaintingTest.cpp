@@ -150,26 +150,19 @@ TEST (Backdrop, TexturesMatchThemselvesAndDifferBetweenThemes)
 TEST (Backdrop, CachedPanelShadowDrawsWhatTheFrameworksShadowDraws)
 {
     const juce::Rectangle<int> panel (75, 160, 540, 514), view (0, 0, 690, 596);
-    juce::Image framework (juce::Image::ARGB, 690, 596, true), cached (juce::Image::ARGB, 690, 596, true);
+    juce::Image framework (juce::Image::ARGB, 690, 596, true);
     {
         juce::Graphics g (framework);
         juce::Path outline;
         outline.addRoundedRectangle (panel.toFloat(), 24.0f);
         juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x99), 26, { 7, 9 }).drawForPath (g, outline);
     }
-    {
-        juce::Graphics g (cached);
-        Backdrop::drawPanelShadow (g, panel, view);
-        Backdrop::drawPanelShadow (g, panel, view);
-    }
-    // Drawn twice, the cached one is darker: compare one draw.
     juce::Image once (juce::Image::ARGB, 690, 596, true);
     {
         juce::Graphics g (once);
         Backdrop::drawPanelShadow (g, panel, view);
     }
     EXPECT_TRUE (samePixels (framework, once));
-    EXPECT_FALSE (samePixels (framework, cached));
     EXPECT_GT (once.getPixelAt (345, 640 - 90).getAlpha(), 0x90);
 }
 

@@ -198,6 +198,47 @@ TEST (Faceplate, BevelLightsOnlyTheBandInsideTheOutline)
     EXPECT_TRUE (samePixels (drawn, reference));
 }
 
+TEST (Faceplate, BevelPixelsHoldTheLightingOfTheirPlaceInTheBand)
+{
+    // Values worked out apart from the lighting's formulas at rs 2: across the top and the bottom edge, on the
+    // upper corner arcs and on the left edge.
+    struct Case
+    {
+        int x, y;
+        juce::uint32 expected;
+    };
+    const Case cases[] = {
+        { 540, 8, 0x97fff0e0 },   { 540, 1023, 0x59000000 }, { 17, 17, 0x75fff0e0 },
+        { 1059, 20, 0xa5fff0e0 }, { 8, 514, 0x1cfff0e0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Faceplate::bevelPixel (c.x, c.y, 2.0f, 540.0f, 514.0f).getARGB(), c.expected) << c.x << ", " << c.y;
+}
+
+TEST (Faceplate, SpotsClearOfWearShowTheGradientsTheyLieOn)
+{
+    // Pixels at rs 2 that no dust, chip, scratch or pool reaches, worked out apart from the passes' gradients
+    // with the framework's 8-bit fill: where the sheen and each stripe stop tell, and the screw recess on both
+    // sides of its middle stop.
+    struct Case
+    {
+        int x, y;
+        juce::uint32 expected;
+    };
+    const Case cases[] = {
+        { 288, 72, 0xff53514f },  // sheen, the first stripe's 0.205 and 0.24 stops
+        { 84, 162, 0xff3f3f40 },  // the first stripe's 0.1 and 0.17 stops
+        { 438, 78, 0xff39383b },  // its 0.33 stop
+        { 792, 114, 0xff2b2b2d }, // the second stripe's 0.52 and 0.58 stops
+        { 882, 120, 0xff26272a }, // its 0.64 stop
+        { 50, 30, 0xff28292c },   // the upper-left screw's recess, below its stop
+        { 32, 52, 0xff323336 },   // and above it
+    };
+    const auto& plate = renderAt (2.0f).plate;
+    for (const auto& c : cases)
+        EXPECT_EQ (plate.getPixelAt (c.x, c.y).getARGB(), c.expected) << c.x << ", " << c.y;
+}
+
 TEST (Faceplate, ShapesFallAtTheSamePanelPlacesAtEveryScale)
 {
     const auto& at2 = renderAt (2.0f);

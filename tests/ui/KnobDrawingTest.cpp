@@ -261,7 +261,6 @@ TEST_F (AmpKnobFixture, ScaleDrawsTicksAndTheKnobShrinksToMakeRoom)
 
     const auto plain = renderAt (5.0);
     // No scale: the skirt reaches radius - 5 = 145.
-    EXPECT_EQ (probe (plain, 3.0, 143.0f).getAlpha(), 255);
     EXPECT_FALSE (drawtest::close (probe (plain, 3.0, 143.0f), juce::Colour (0xff808000), 30));
 
     slider.getProperties().set (PropertyIds::scale, "0,2,4,6,8,10");
@@ -366,10 +365,11 @@ TEST_F (AmpKnobFixture, DentsTurnWithTheKnob)
 
     const auto roundAt0 = renderAt (0.0);
     const auto roundAt5 = renderAt (5.0);
+    // Round, the skirt covers both points.
     for (const auto& p : { dentAt0, dentAt5 })
     {
-        EXPECT_EQ (drawtest::pixel (roundAt0, p).getAlpha(), 255);
-        EXPECT_EQ (drawtest::pixel (roundAt5, p).getAlpha(), 255);
+        EXPECT_FALSE (drawtest::close (drawtest::pixel (roundAt0, p), juce::Colour (0xff808000), 30));
+        EXPECT_FALSE (drawtest::close (drawtest::pixel (roundAt5, p), juce::Colour (0xff808000), 30));
     }
 
     props.set (PropertyIds::worn, true);

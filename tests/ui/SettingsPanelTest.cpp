@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
 namespace
 {
 using Rect = juce::Rectangle<int>;
@@ -172,13 +175,26 @@ TEST_F (SettingsCard, OpensOnceAndClosesThroughAPostedCall)
 
 TEST_F (SettingsCard, APostedCloseAfterTheViewIsGoneDoesNothing)
 {
-    auto v = std::make_unique<KeldorBassView> (processor);
-    v->openSettingsPanel();
-    v->settingsPanel->onClose();
-    v->settingsPanel->onAudioSettings();
-    v.reset();
+    // The second view is built where the first one was, so a posted call that outlived the first would reach it.
+    struct Storage
+    {
+        alignas (KeldorBassView) std::byte bytes[sizeof (KeldorBassView)];
+    };
+    const auto storage = std::make_unique<Storage>();
+    auto* const defaultLookAndFeel = &juce::LookAndFeel::getDefaultLookAndFeel();
+
+    auto* first = new (storage->bytes) KeldorBassView (processor);
+    first->openSettingsPanel();
+    first->settingsPanel->onClose();
+    first->settingsPanel->onAudioSettings();
+    first->~KeldorBassView();
+
+    auto* second = new (storage->bytes) KeldorBassView (processor);
+    second->openSettingsPanel();
     uitest::pumpMessages (50);
-    SUCCEED();
+    EXPECT_NE (second->settingsPanel, nullptr);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), defaultLookAndFeel);
+    second->~KeldorBassView();
 }
 
 TEST_F (SettingsCard, TheCardFollowsAThemeChangeAndOpensTheManual)

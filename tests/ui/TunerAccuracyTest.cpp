@@ -59,61 +59,87 @@ struct TunerPath
     double nextTick = 0.033;
 };
 
-struct OpenString
+struct Note
 {
     const char* name;
     int octave;
     double frequency;
 };
 
-const OpenString openStrings[] = { { "B", 0, 30.8677 }, { "E", 1, 41.2034 }, { "A", 1, 55.0 },
-                                   { "D", 2, 73.4162 }, { "G", 2, 97.9989 }, { "C", 3, 130.8128 } };
-} // namespace
+const Note openStrings[] = { { "B", 0, 30.8677 }, { "E", 1, 41.2034 }, { "A", 1, 55.0 },
+                             { "D", 2, 73.4162 }, { "G", 2, 97.9989 }, { "C", 3, 130.8128 } };
 
-TEST (TunerAccuracy, OpenStringsAndDetunedOnesReadWithinOneCentThroughTheWholePath)
+// above the open strings: the harmonics bassists tune with, up to the top of the lag range
+const Note upperNotes[] = { { "A", 3, 220.0 },    { "C", 4, 261.6256 }, { "D", 4, 293.6648 }, { "E", 4, 329.6276 },
+                            { "G", 4, 391.9954 }, { "B", 4, 493.8833 }, { "C", 5, 523.2511 } };
+
+/** Plays each detuning of a note (a sine or a plucked string) at both host rates, in turn through the block
+    sizes, and checks that the last second of every tone shows the note within the tolerance in cents; prints
+    the worst error. */
+void expectNoteReadsWithin (const Note& note, bool plucked, double tolerance, int& caseIndex)
 {
     constexpr double toneSeconds = 2.2;
     const int blocks[] = { 32, 64, 441, 480, 512, 1024, 2048, 4096 };
     const double detunes[] = { -30, -10, 0, 10, 30 };
-    int caseIndex = 0;
-    double worstOverall = 0.0;
 
-    std::printf ("rate   signal  note  detune  block  worst error (cents)\n");
     for (const double rate : { 44100.0, 48000.0 })
-        for (const bool plucked : { false, true })
-            for (const auto& string : openStrings)
-                for (const double detune : detunes)
-                {
-                    const int block = blocks[caseIndex++ % 8];
-                    const double f = string.frequency * std::pow (2.0, detune / 1200.0);
-                    const int length = (int) (toneSeconds * rate);
-                    const auto tone = plucked ? tunedPluck (f, rate, length, 0.7, 0.5f, 0x1234u + (uint32_t) caseIndex)
-                                              : sine (f, rate, length, 0.3f);
+    {
+        double worst = 0.0;
+        for (const double detune : detunes)
+        {
+            const int block = blocks[caseIndex++ % 8];
+            const double f = note.frequency * std::pow (2.0, detune / 1200.0);
+            const int length = (int) (toneSeconds * rate);
+            const auto tone = plucked ? tunedPluck (f, rate, length, 0.7, 0.5f, 0x1234u + (uint32_t) caseIndex)
+                                      : sine (f, rate, length, 0.3f);
 
-                    TunerPath path (rate, block);
-                    double worst = 0.0;
-                    int ticksMeasured = 0;
-                    path.play (tone,
-                               [&] (double t)
-                               {
-                                   if (t < toneSeconds - 1.0)
-                                       return;
-                                   ++ticksMeasured;
-                                   const auto& v = path.view;
-                                   EXPECT_GT (v.tunerHoldTicks, 0);
-                                   EXPECT_EQ (v.tunerNoteName, string.name);
-                                   EXPECT_EQ (v.tunerOctave, string.octave);
-                                   worst = std::max (worst, std::abs ((double) v.tunerCents - detune));
-                               });
-                    SCOPED_TRACE (testing::Message() << rate << (plucked ? " pluck " : " sine ") << string.name
-                                                     << string.octave << " " << detune << " cents, block " << block);
-                    EXPECT_GE (ticksMeasured, 29);
-                    EXPECT_LE (worst, 1.0);
-                    worstOverall = std::max (worst, worstOverall);
-                    std::printf ("%5.0f  %-6s  %s%d    %+4.0f  %5d  %.3f\n", rate, plucked ? "pluck" : "sine",
-                                 string.name, string.octave, detune, block, worst);
-                }
-    std::printf ("worst of all cases: %.3f cents\n", worstOverall);
+            TunerPath path (rate, block);
+            double worstOfTone = 0.0;
+            int ticksMeasured = 0;
+            SCOPED_TRACE (testing::Message() << rate << (plucked ? " pluck " : " sine ") << note.name << note.octave
+                                             << " " << detune << " cents, block " << block);
+            path.play (tone,
+                       [&] (double t)
+                       {
+                           if (t < toneSeconds - 1.0)
+                               return;
+                           ++ticksMeasured;
+                           const auto& v = path.view;
+                           EXPECT_GT (v.tunerHoldTicks, 0);
+                           EXPECT_EQ (v.tunerNoteName, note.name);
+                           EXPECT_EQ (v.tunerOctave, note.octave);
+                           worstOfTone = std::max (worstOfTone, std::abs ((double) v.tunerCents - detune));
+                       });
+            EXPECT_GE (ticksMeasured, 29);
+            EXPECT_LE (worstOfTone, tolerance);
+            worst = std::max (worst, worstOfTone);
+        }
+        std::printf ("%5.0f  %-6s  %s%d  %.3f\n", rate, plucked ? "pluck" : "sine", note.name, note.octave, worst);
+    }
+}
+} // namespace
+
+TEST (TunerAccuracy, OpenStringsAndDetunedOnesReadWithinOneCentThroughTheWholePath)
+{
+    int caseIndex = 0;
+    std::printf ("rate   signal  note  worst error of -30..+30 cents (cents)\n");
+    for (const bool plucked : { false, true })
+        for (const auto& note : openStrings)
+            expectNoteReadsWithin (note, plucked, 1.0, caseIndex);
+}
+
+TEST (TunerAccuracy, NotesAboveTheOpenStringsReadWithinOneCentAsSinesAndTwoAndAHalfAtMostAsPlucks)
+{
+    int caseIndex = 0;
+    std::printf ("rate   signal  note  worst error of -30..+30 cents (cents)\n");
+    for (const bool plucked : { false, true })
+        for (const auto& note : upperNotes)
+        {
+            // A plucked string's harmonics bend the difference function away from a parabola around its dip, the
+            // more the fewer lags a period spans; as they fade the reading settles.
+            const double tolerance = !plucked ? 1.0 : note.frequency < 300.0 ? 1.25 : 2.5;
+            expectNoteReadsWithin (note, plucked, tolerance, caseIndex);
+        }
 }
 
 TEST (TunerAccuracy, SilenceAndADyingStringFallBackToIdleAfterTheHold)

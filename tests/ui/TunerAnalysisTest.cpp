@@ -39,17 +39,27 @@ void produce (TunerFeed& feed, float first, int count)
 }
 } // namespace
 
-TEST (PitchEstimator, ReadsSinesOfTheBassRangeWithinHalfACent)
+TEST (PitchEstimator, ReadsSinesWithinHalfACentUpTo300HzAndOneCentAbove)
 {
     std::vector<float> scratch;
     for (const double rate : { 6000.0, 6300.0 })
-        for (const double f : { 29.0, 30.87, 41.2, 55.0, 73.42, 98.0, 130.81, 134.0, 196.0, 261.6, 440.0, 540.0 })
+        for (const double f : { 29.0, 30.87, 41.2, 55.0, 73.42, 98.0, 130.81, 134.0, 196.0, 220.0, 261.6, 329.6, 392.0,
+                                440.0, 493.9, 540.0 })
         {
             const auto estimate = estimatePitch (sineHistory (f, rate), rate, scratch);
             ASSERT_TRUE (estimate.has_value()) << f << " Hz at " << rate;
-            // the refinement's error grows with the frequency (fewer samples per period)
-            const double tolerance = f < 140.0 ? 0.5 : 10.0;
+            // the refinement's error grows with the frequency (fewer lags per period)
+            const double tolerance = f < 300.0 ? 0.5 : 1.0;
             EXPECT_NEAR (centsBetween (*estimate, f), 0.0, tolerance) << f << " Hz at " << rate;
+        }
+
+    // periods of a whole and a half lags, where the raw difference's lowest lag may be the dip's neighbour
+    for (const double rate : { 6000.0, 6300.0 })
+        for (const double lags : { 12.5, 24.5, 40.5, 100.5 })
+        {
+            const auto estimate = estimatePitch (sineHistory (rate / lags, rate), rate, scratch);
+            ASSERT_TRUE (estimate.has_value()) << lags << " lags at " << rate;
+            EXPECT_NEAR (centsBetween (*estimate, rate / lags), 0.0, 1.0) << lags << " lags at " << rate;
         }
 }
 
@@ -76,7 +86,7 @@ TEST (PitchEstimator, GivesNoEstimateForWhatItCannotPlaceInsideItsLagRange)
     {
         const auto estimate = estimatePitch (sineHistory (c.frequency, c.rate), c.rate, scratch);
         ASSERT_TRUE (estimate.has_value()) << c.frequency << " Hz at " << c.rate;
-        EXPECT_NEAR (centsBetween (*estimate, c.frequency), 0.0, 8.0) << c.frequency << " Hz at " << c.rate;
+        EXPECT_NEAR (centsBetween (*estimate, c.frequency), 0.0, 1.0) << c.frequency << " Hz at " << c.rate;
     }
 }
 
@@ -99,6 +109,37 @@ TEST (PitchEstimator, NeedsALevelADipAndAFullHistory)
     EXPECT_NEAR (*estimate, 6000.0 / ((double) std::lround (6000.0 / 55.0) - 0.5), 0.05);
     // the working array is sized for the lag range at this rate: lags up to 214 and one beyond
     EXPECT_EQ (scratch.size(), 216u);
+}
+
+TEST (PitchEstimator, FixedHistoriesReadWhatADoublePrecisionComputationReads)
+{
+    // A fundamental and its octave at 0.3: the fundamental wins while it is above about -10.9 dB of the octave,
+    // below that the half period's dip passes the threshold first. The expected readings come from the same steps
+    // computed apart in double precision.
+    struct Case
+    {
+        double rate, fundamental, fundamentalDb; // the fundamental's level against 0.3
+        bool withOctave;
+        double expected;
+    };
+    const Case cases[] = {
+        { 6000.0, 110.0, -10.5, true, 109.9991630981507 },
+        { 6000.0, 110.0, -11.25, true, 220.11224372779026 },
+        { 6000.0, 41.2034, -6.0, true, 41.2033604462058 },
+        { 6300.0, 493.8833, 0.0, false, 493.7212823114607 },
+    };
+    std::vector<float> scratch;
+    for (const auto& c : cases)
+    {
+        auto history = sine (c.fundamental, c.rate, 2048, 0.3f * (float) std::pow (10.0, c.fundamentalDb / 20.0));
+        const auto octave = sine (2.0 * c.fundamental, c.rate, 2048, c.withOctave ? 0.3f : 0.0f);
+        for (size_t k = 0; k < history.size(); ++k)
+            history[k] += octave[k];
+        const auto estimate = estimatePitch (history, c.rate, scratch);
+        ASSERT_TRUE (estimate.has_value()) << c.fundamental << " Hz at " << c.fundamentalDb << " dB";
+        EXPECT_NEAR (centsBetween (*estimate, c.expected), 0.0, 0.002)
+            << c.fundamental << " Hz at " << c.fundamentalDb << " dB read " << *estimate;
+    }
 }
 
 TEST (NoteReading, NamesOctavesAndCentsAtItsAnchors)

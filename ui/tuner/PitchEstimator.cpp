@@ -8,6 +8,18 @@ namespace
 constexpr int historyLength = 2048;
 constexpr int windowLength = 1024;
 constexpr float threshold = 0.15f;
+
+/** The difference of the window with itself tau samples later, summed in single precision, k ascending. */
+float difference (const float* x, int tau)
+{
+    float sum = 0.0f;
+    for (int k = 0; k < windowLength; ++k)
+    {
+        const float diff = x[k] - x[k + tau];
+        sum += diff * diff;
+    }
+    return sum;
+}
 } // namespace
 
 std::optional<float> estimatePitch (const std::vector<float>& history, double sampleRate, std::vector<float>& scratch)
@@ -31,15 +43,7 @@ std::optional<float> estimatePitch (const std::vector<float>& history, double sa
     float* d = scratch.data();
 
     for (int tau = 1; tau <= last + 1; ++tau)
-    {
-        float sum = 0.0f;
-        for (int k = 0; k < windowLength; ++k)
-        {
-            const float diff = x[k] - x[k + tau];
-            sum += diff * diff;
-        }
-        d[tau] = sum;
-    }
+        d[tau] = difference (x, tau);
 
     d[0] = 1.0f;
     float running = 0.0f;
@@ -62,14 +66,19 @@ std::optional<float> estimatePitch (const std::vector<float>& history, double sa
     if (tau == last && !(d[last + 1] > d[last]))
         return std::nullopt;
 
-    const float a = d[tau - 1], b = d[tau], c = d[tau + 1];
+    // The normalised curve is skewed around its dip, and on a lag grid of a dozen lags per period its parabola
+    // lands short of the period; the raw difference at the same lags is nearly symmetric there.
+    const float a = difference (x, tau - 1), b = difference (x, tau), c = difference (x, tau + 1);
     const float den = a - 2.0f * b + c;
     float delta = 0.0f;
     if (std::abs (den) > 1.0e-9f)
     {
         delta = 0.5f * (a - c) / den;
-        // The parabola's vertex belongs to another lag, outside the range searched.
-        if (std::abs (delta) > 0.5f)
+        // Near a half-lag period the raw minimum may be the neighbour lag, so the vertex may pass the midpoint;
+        // one outside the three lags fits nothing, and one more than half a lag outside the range searched
+        // belongs to a period the range does not hold.
+        const float lowest = (float) std::max (2, tauMin) - 0.5f, highest = (float) last + 0.5f;
+        if (!(std::abs (delta) < 1.0f) || (float) tau + delta < lowest || (float) tau + delta > highest)
             return std::nullopt;
     }
 
