@@ -1,9 +1,6 @@
 #include "tests/TestSignals.h"
 #include "tests/host/HostedPlugin.h"
 
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,17 +60,10 @@ int firstDifference (const std::vector<float>& a, const std::vector<float>& b)
 /** The module's own audio processor interface, for calls JUCE's hosting never makes. */
 struct RawProcessor
 {
-    explicit RawProcessor (juce::AudioPluginInstance& plugin)
+    explicit RawProcessor (const HostedPlugin& plugin)
     {
-        struct Visitor : juce::ExtensionsVisitor
-        {
-            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-            Steinberg::Vst::IComponent* component = nullptr;
-        } visitor;
-        plugin.getExtensions (visitor);
-        auto* component = visitor.component;
-        if (component == nullptr || component->queryInterface (Steinberg::Vst::IAudioProcessor_iid,
-                                                               (void**) &processor) != Steinberg::kResultOk)
+        if (plugin.component().queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor) !=
+            Steinberg::kResultOk)
             throw std::runtime_error ("no IAudioProcessor");
     }
     ~RawProcessor() { processor->release(); }
@@ -263,7 +253,7 @@ TEST (Vst3Robustness, AProcessCallOutsideTheAnnouncedBlockSizeIsSilencedAndRefus
             (*plugin)->prepareToPlay (rate, c.announced);
 
         GuardedCall call (c.numSamples);
-        EXPECT_EQ (RawProcessor (*refused)->process (call.data), Steinberg::kInvalidArgument);
+        EXPECT_EQ (RawProcessor (refused)->process (call.data), Steinberg::kInvalidArgument);
         EXPECT_TRUE (call.guardsKept());
         for (int ch = 0; ch < 2; ++ch)
             EXPECT_EQ (firstDifference (call.output (ch), std::vector<float> ((size_t) call.length)), -1)
@@ -271,8 +261,8 @@ TEST (Vst3Robustness, AProcessCallOutsideTheAnnouncedBlockSizeIsSilencedAndRefus
 
         // it left no trace: the next block sounds as in an instance that never had the call
         GuardedCall next (c.announced), reference (c.announced);
-        ASSERT_EQ (RawProcessor (*refused)->process (next.data), Steinberg::kResultTrue);
-        ASSERT_EQ (RawProcessor (*untouched)->process (reference.data), Steinberg::kResultTrue);
+        ASSERT_EQ (RawProcessor (refused)->process (next.data), Steinberg::kResultTrue);
+        ASSERT_EQ (RawProcessor (untouched)->process (reference.data), Steinberg::kResultTrue);
         EXPECT_TRUE (next.guardsKept());
         for (int ch = 0; ch < 2; ++ch)
             EXPECT_EQ (firstDifference (next.output (ch), reference.output (ch)), -1) << "channel " << ch;
@@ -283,13 +273,13 @@ TEST (Vst3Robustness, TheLatencyIsKnownBeforeTheFirstActivationAndStaysTheSame)
 {
     HostedPlugin plugin;
     // JUCE's hosting has called setupProcessing, but not yet setActive: the processor is not prepared.
-    const auto before = (int) RawProcessor (*plugin)->getLatencySamples();
+    const auto before = (int) RawProcessor (plugin)->getLatencySamples();
     EXPECT_EQ (before, 4);
 
     for (const auto& [sampleRate, blockSize] : { std::pair (48000.0, 512), std::pair (96000.0, 64) })
     {
         plugin->prepareToPlay (sampleRate, blockSize);
-        EXPECT_EQ ((int) RawProcessor (*plugin)->getLatencySamples(), before) << sampleRate;
+        EXPECT_EQ ((int) RawProcessor (plugin)->getLatencySamples(), before) << sampleRate;
         EXPECT_EQ (plugin->getLatencySamples(), before) << sampleRate;
         plugin->releaseResources();
     }

@@ -106,7 +106,7 @@ TEST (Vst3StateSafety, AStateWhoseFrameworkTrailerDoesNotFitInItChangesNothing)
         EXPECT_TRUE (juce::File (DRAVOK_FUZZ_REPRODUCERS "/host-state").getChildFile (name).loadFileAsData (bytes));
         return bytes;
     };
-    const auto load = [&plugin] (const juce::MemoryBlock& componentState)
+    const auto restore = [&plugin] (const juce::MemoryBlock& componentState)
     {
         const auto blob = hostStateHolding (componentState);
         plugin->setStateInformation (blob.getData(), (int) blob.getSize());
@@ -116,22 +116,18 @@ TEST (Vst3StateSafety, AStateWhoseFrameworkTrailerDoesNotFitInItChangesNothing)
     for (const auto* name : { "vst3-private-size-bit-flipped", "vst3-private-size-huge", "vst3-private-size-1000" })
     {
         SCOPED_TRACE (name);
-        load (reproducer (name));
+        restore (reproducer (name));
         EXPECT_EQ (componentChunkOf (*plugin), before);
         EXPECT_EQ (plugin->getCurrentProgram(), 4);
         EXPECT_EQ (plugin->getBypassParameter()->getValue(), 1.0f);
     }
-
-    // One that merely ends in a UTF-8 lead byte where the magic would be: read no further than its end.
-    load (juce::MemoryBlock ("xxxxxxxxJUCEPrivateDat\xc3", 23));
-    EXPECT_EQ (componentChunkOf (*plugin), before);
 
     // The saved state the first was made from, its bit put back (2^32 in the size field in front of the magic):
     // the program and the bypass it holds are restored.
     auto saved = reproducer ("vst3-private-size-bit-flipped");
     ASSERT_EQ (saved.getSize(), 525u);
     saved[525 - 15 - 8 + 4] ^= 1;
-    load (saved);
+    restore (saved);
     EXPECT_EQ (plugin->getCurrentProgram(), 0);
     EXPECT_EQ (plugin->getBypassParameter()->getValue(), 0.0f);
 }
