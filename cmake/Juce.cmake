@@ -14,6 +14,18 @@ if(NOT DRAVOK_JUCE_DIR)
     endif()
 endif()
 
+# The project's patches to the framework, which the setup applies: a tree without one builds, but with the fault
+# the patch mends.
+file(GLOB _patches "${CMAKE_SOURCE_DIR}/patches/juce-*.patch")
+find_program(DRAVOK_PATCH_PROGRAM patch)
+foreach(_patch IN LISTS _patches)
+    execute_process(COMMAND "${DRAVOK_PATCH_PROGRAM}" -d "${DRAVOK_JUCE_DIR}" -p1 -R -f -s --dry-run -i "${_patch}"
+                    RESULT_VARIABLE _missing OUTPUT_QUIET ERROR_QUIET)
+    if(_missing)
+        message(WARNING "${DRAVOK_JUCE_DIR} lacks ${_patch}: run scripts/fetch-sources.sh, or apply it with patch -p1")
+    endif()
+endforeach()
+
 add_subdirectory("${DRAVOK_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
 
 # Definitions every target built on JUCE here shares.

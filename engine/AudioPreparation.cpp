@@ -2,15 +2,24 @@
 
 #include <cmath>
 
-void KeldorBassProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+std::unique_ptr<juce::dsp::Oversampling<float>> KeldorBassProcessor::makeOversampler()
 {
     using Oversampling = juce::dsp::Oversampling<float>;
+    return std::make_unique<Oversampling> (2, 2, Oversampling::filterHalfBandPolyphaseIIR, true, false);
+}
 
+int KeldorBassProcessor::latencySamplesOf (const juce::dsp::Oversampling<float>& stages)
+{
+    return (int) std::round (stages.getLatencyInSamples());
+}
+
+void KeldorBassProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
     // the old oversampler goes only once the new one exists
-    oversampler = std::make_unique<Oversampling> (2, 2, Oversampling::filterHalfBandPolyphaseIIR, true, false);
+    oversampler = makeOversampler();
     oversampler->initProcessing ((size_t) juce::jmax (maximumExpectedSamplesPerBlock, 32));
 
-    setLatencySamples ((int) std::round (oversampler->getLatencyInSamples()));
+    setLatencySamples (latencySamplesOf (*oversampler));
     bypassDelay.prepare (getTotalNumOutputChannels(), getLatencySamples());
     tunerFeed.prepare (sampleRate);
 

@@ -17,6 +17,10 @@ KeldorBassProcessor::KeldorBassProcessor()
     }
 
     rebuildPresetReference();
+
+    // The latency follows from the oversampler's fixed settings alone: hosts see it before the first
+    // prepareToPlay, which reports the same.
+    setLatencySamples (latencySamplesOf (*makeOversampler()));
 }
 
 KeldorBassProcessor::~KeldorBassProcessor() = default;

@@ -136,6 +136,12 @@ public:
     juce::NamedValueSet presetReference;
 
 private:
+    /** A new oversampler with the path's fixed settings: 4x in two half-band polyphase IIR stages at maximum
+        quality, without integer-latency compensation. */
+    static std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler();
+    /** The latency the oversampler adds, in whole base-rate samples: the latency the processor reports. */
+    static int latencySamplesOf (const juce::dsp::Oversampling<float>& stages);
+
     /** The file a clean preset name stands for, or an empty File for any other name or without a folder. */
     juce::File getUserPresetFile (const juce::String& name);
 

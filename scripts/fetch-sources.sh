@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fetches Debian's trixie source packages for JUCE and the VST3 SDK into a cache
 # folder, through a private apt configuration on the machine's own mirror.
-# Nothing is installed on the system. Prints the unpacked trees' paths.
+# Applies the project's patches/juce-*.patch to the JUCE tree. Nothing is installed on the system.
+# Prints the unpacked trees' paths.
 set -euo pipefail
 
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JUCE_VERSION="${JUCE_VERSION:-8.0.6+ds-2}"
 CACHE="${DRAVOK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dravok}"
 APT_DIR="$CACHE/apt"
@@ -40,18 +42,34 @@ prepare_apt() {
     fi
 }
 
+# The project's own patches to the JUCE tree, after Debian's. A tree that has a patch already (this cache
+# may have been unpacked before the patch existed) is left as it is; one it does not apply to stops the setup.
+patch_juce() {
+    local dest="$1" p name
+    for p in "$ROOT"/patches/juce-*.patch; do
+        name="$(basename "$p")"
+        if patch -d "$dest" -p1 -R -f -s --dry-run < "$p" >/dev/null 2>&1; then continue; fi
+        patch -d "$dest" -p1 -N -f -s --dry-run < "$p" >/dev/null 2>&1 ||
+            fail "patches/$name does not apply to $dest (neither applied nor applicable; unpack it afresh by deleting it)"
+        step "applying patches/$name" >&2
+        patch -d "$dest" -p1 -N -f -s --no-backup-if-mismatch < "$p" >&2 || fail "applying patches/$name to $dest"
+    done
+}
+
 fetch_juce() {
     local dest="$CACHE/juce-$JUCE_VERSION"
-    if [ -f "$dest/.unpacked" ]; then echo "$dest"; return; fi
-    prepare_apt
-    local work="$CACHE/dl-juce"
-    rm -rf "$work" "$dest"; mkdir -p "$work"
-    step "downloading juce=$JUCE_VERSION source" >&2
-    (cd "$work" && apt_private source --download-only "juce=$JUCE_VERSION" >&2) || fail "apt-get source juce=$JUCE_VERSION"
-    step "unpacking juce with Debian's patches" >&2
-    (cd "$work" && dpkg-source -x --no-check ./*.dsc "$dest" >&2) || fail "dpkg-source -x juce"
-    touch "$dest/.unpacked"
-    rm -rf "$work"
+    if [ ! -f "$dest/.unpacked" ]; then
+        prepare_apt
+        local work="$CACHE/dl-juce"
+        rm -rf "$work" "$dest"; mkdir -p "$work"
+        step "downloading juce=$JUCE_VERSION source" >&2
+        (cd "$work" && apt_private source --download-only "juce=$JUCE_VERSION" >&2) || fail "apt-get source juce=$JUCE_VERSION"
+        step "unpacking juce with Debian's patches" >&2
+        (cd "$work" && dpkg-source -x --no-check ./*.dsc "$dest" >&2) || fail "dpkg-source -x juce"
+        touch "$dest/.unpacked"
+        rm -rf "$work"
+    fi
+    patch_juce "$dest"
     echo "$dest"
 }
 

@@ -2,7 +2,8 @@
 
 TEST (AudioPreparation, LatencyIsOneWholeNumberForEveryRateAndBlockSize)
 {
-    std::vector<int> latencies;
+    // reported from construction on
+    std::vector<int> latencies{ makeProcessor (1, 2)->getLatencySamples() };
     for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
     {
         for (const int blockSize : { 8, 512 })

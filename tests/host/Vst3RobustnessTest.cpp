@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -45,6 +49,83 @@ std::vector<float> render (const std::vector<float>& input, float inputNormalise
     plugin->releaseResources();
     return output;
 }
+
+/** The index of the first sample where the two differ, or -1 when they are the same. */
+int firstDifference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    const auto at = std::mismatch (a.begin(), a.end(), b.begin(), b.end());
+    return at.first == a.end() && at.second == b.end() ? -1 : (int) (at.first - a.begin());
+}
+
+/** The module's own audio processor interface, for calls JUCE's hosting never makes. */
+struct RawProcessor
+{
+    explicit RawProcessor (const HostedPlugin& plugin)
+    {
+        if (plugin.component().queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &processor) !=
+            Steinberg::kResultOk)
+            throw std::runtime_error ("no IAudioProcessor");
+    }
+    ~RawProcessor() { processor->release(); }
+
+    Steinberg::Vst::IAudioProcessor* operator->() const { return processor; }
+
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+};
+
+/** Host buffers for one process call, mono in and stereo out, with marked guard zones on both sides. */
+struct GuardedCall
+{
+    static constexpr int guard = 64;
+    static constexpr float mark = 12345.0f;
+
+    explicit GuardedCall (int numSamples)
+        : length (std::max (numSamples, 0))
+    {
+        const auto tone = testsignals::sine (110.0, rate, length, 0.3f);
+        for (auto* channel : { &input, &left, &right })
+            channel->assign ((size_t) (length + 2 * guard), mark);
+        std::copy (tone.begin(), tone.end(), input.begin() + guard);
+        inputs[0] = input.data() + guard;
+        outputs[0] = left.data() + guard;
+        outputs[1] = right.data() + guard;
+
+        inputBus.numChannels = 1;
+        inputBus.channelBuffers32 = inputs;
+        outputBus.numChannels = 2;
+        outputBus.channelBuffers32 = outputs;
+        data.processMode = Steinberg::Vst::kRealtime;
+        data.symbolicSampleSize = Steinberg::Vst::kSample32;
+        data.numSamples = numSamples;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &inputBus;
+        data.outputs = &outputBus;
+    }
+
+    /** Whether every guard sample still holds its mark. */
+    bool guardsKept() const
+    {
+        for (const auto* channel : { &input, &left, &right })
+            for (int i = 0; i < guard; ++i)
+                if ((*channel)[(size_t) i] != mark || (*channel)[(size_t) (guard + length + i)] != mark)
+                    return false;
+        return true;
+    }
+
+    std::vector<float> output (int channel) const
+    {
+        const auto& samples = channel == 0 ? left : right;
+        return { samples.begin() + guard, samples.begin() + guard + length };
+    }
+
+    int length;
+    std::vector<float> input, left, right;
+    float* inputs[1];
+    float* outputs[2];
+    Steinberg::Vst::AudioBusBuffers inputBus, outputBus;
+    Steinberg::Vst::ProcessData data;
+};
 } // namespace
 
 TEST (Vst3Robustness, OneBadInputSampleLeavesTheOutputFiniteAndGoneHalfASecondLater)
@@ -153,5 +234,53 @@ TEST (Vst3Robustness, TextThatIsNoFiniteNumberChangesNoParameter)
             parameter->setValueNotifyingHost (parameter->getValueForText (text));
             EXPECT_EQ (parameter->getValue(), before) << text;
         }
+    }
+}
+
+TEST (Vst3Robustness, AProcessCallOutsideTheAnnouncedBlockSizeIsSilencedAndRefused)
+{
+    struct Case
+    {
+        int announced, numSamples;
+    };
+    const Case cases[] = { { 64, 4096 }, { 1, 8192 }, { 4096, 65536 }, { 256, 257 }, { 256, -5 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.numSamples) + " samples after announcing " + std::to_string (c.announced));
+        HostedPlugin refused, untouched;
+        for (auto* plugin : { &refused, &untouched })
+            (*plugin)->prepareToPlay (rate, c.announced);
+
+        GuardedCall call (c.numSamples);
+        EXPECT_EQ (RawProcessor (refused)->process (call.data), Steinberg::kInvalidArgument);
+        EXPECT_TRUE (call.guardsKept());
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (firstDifference (call.output (ch), std::vector<float> ((size_t) call.length)), -1)
+                << "channel " << ch;
+
+        // it left no trace: the next block sounds as in an instance that never had the call
+        GuardedCall next (c.announced), reference (c.announced);
+        ASSERT_EQ (RawProcessor (refused)->process (next.data), Steinberg::kResultTrue);
+        ASSERT_EQ (RawProcessor (untouched)->process (reference.data), Steinberg::kResultTrue);
+        EXPECT_TRUE (next.guardsKept());
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (firstDifference (next.output (ch), reference.output (ch)), -1) << "channel " << ch;
+    }
+}
+
+TEST (Vst3Robustness, TheLatencyIsKnownBeforeTheFirstActivationAndStaysTheSame)
+{
+    HostedPlugin plugin;
+    // JUCE's hosting has called setupProcessing, but not yet setActive: the processor is not prepared.
+    const auto before = (int) RawProcessor (plugin)->getLatencySamples();
+    EXPECT_EQ (before, 4);
+
+    for (const auto& [sampleRate, blockSize] : { std::pair (48000.0, 512), std::pair (96000.0, 64) })
+    {
+        plugin->prepareToPlay (sampleRate, blockSize);
+        EXPECT_EQ ((int) RawProcessor (plugin)->getLatencySamples(), before) << sampleRate;
+        EXPECT_EQ (plugin->getLatencySamples(), before) << sampleRate;
+        plugin->releaseResources();
     }
 }

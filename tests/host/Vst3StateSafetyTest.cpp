@@ -91,6 +91,47 @@ TEST (Vst3StateSafety, StatesThatOnceHungOrCrashedTheHostChangeNothing)
     }
 }
 
+TEST (Vst3StateSafety, AStateWhoseFrameworkTrailerDoesNotFitInItChangesNothing)
+{
+    const ScopedHome home;
+    HostedPlugin plugin;
+    plugin->setCurrentProgram (4);
+    plugin->getBypassParameter()->setValueNotifyingHost (1.0f);
+    const auto before = componentChunkOf (*plugin);
+    ASSERT_TRUE (before.isNotEmpty());
+
+    const auto reproducer = [] (const char* name)
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (juce::File (DRAVOK_FUZZ_REPRODUCERS "/host-state").getChildFile (name).loadFileAsData (bytes));
+        return bytes;
+    };
+    const auto restore = [&plugin] (const juce::MemoryBlock& componentState)
+    {
+        const auto blob = hostStateHolding (componentState);
+        plugin->setStateInformation (blob.getData(), (int) blob.getSize());
+    };
+
+    // Each ends in the trailer's size field and "JUCEPrivateData"; the size does not fit in front of them.
+    for (const auto* name : { "vst3-private-size-bit-flipped", "vst3-private-size-huge", "vst3-private-size-1000" })
+    {
+        SCOPED_TRACE (name);
+        restore (reproducer (name));
+        EXPECT_EQ (componentChunkOf (*plugin), before);
+        EXPECT_EQ (plugin->getCurrentProgram(), 4);
+        EXPECT_EQ (plugin->getBypassParameter()->getValue(), 1.0f);
+    }
+
+    // The saved state the first was made from, its bit put back (2^32 in the size field in front of the magic):
+    // the program and the bypass it holds are restored.
+    auto saved = reproducer ("vst3-private-size-bit-flipped");
+    ASSERT_EQ (saved.getSize(), 525u);
+    saved[525 - 15 - 8 + 4] ^= 1;
+    restore (saved);
+    EXPECT_EQ (plugin->getCurrentProgram(), 0);
+    EXPECT_EQ (plugin->getBypassParameter()->getValue(), 0.0f);
+}
+
 TEST (Vst3StateSafety, AProjectNamingAPresetFileFromOutsideReadsNothingOutsideTheFolder)
 {
     const ScopedHome home;
