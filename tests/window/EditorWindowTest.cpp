@@ -1,6 +1,7 @@
 #include "tests/window/EditorWindow.h"
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/UiTestHelpers.h"
+#include "tests/window/PeerMouse.h"
 #include "tests/window/TestDisplay.h"
 #include "tests/window/WindowTests.h"
 #include "ui/KeldorBassEditor.h"
@@ -15,49 +16,6 @@
 
 namespace
 {
-/** Feeds mouse events to a window's peer as the windowing system would. */
-struct Mouse
-{
-    juce::ComponentPeer& peer;
-    juce::MouseInputSource::InputSourceType type = juce::MouseInputSource::InputSourceType::mouse;
-    juce::int64 time = juce::Time::currentTimeMillis();
-
-    /** The peer position of a point in a component's own coordinates. */
-    juce::Point<float> at (juce::Component& c, juce::Point<float> local) const
-    {
-        return peer.getComponent().getLocalPoint (&c, local);
-    }
-
-    void send (juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        time += 20;
-        peer.handleMouseEvent (type, position, mods, juce::MouseInputSource::defaultPressure, 0.0f, time);
-        uitest::pumpMessages (10);
-    }
-
-    void move (juce::Point<float> p) { send (p, juce::ModifierKeys::noModifiers); }
-    void down (juce::Point<float> p) { send (p, juce::ModifierKeys::leftButtonModifier); }
-    void drag (juce::Point<float> p) { send (p, juce::ModifierKeys::leftButtonModifier); }
-    void up (juce::Point<float> p) { send (p, juce::ModifierKeys::noModifiers); }
-    void click (juce::Point<float> p)
-    {
-        move (p);
-        down (p);
-        up (p);
-    }
-};
-
-/** Rests the real pointer on a point of a component and waits until the window has seen it arrive there. The events
-    above bypass the X server, which still sends the window the crossing events of the real pointer: one left over
-    from the window's opening, reporting no button held, would end a press fed above midway. X delivers that one
-    before the pointer's arrival, so once the arrival is seen, nothing stale is left to come. */
-void restRealPointerOn (juce::Component& c, juce::Point<float> local)
-{
-    const auto screen = c.localPointToGlobal (local).roundToInt();
-    ASSERT_TRUE (testdisplay::movePointer (screen.x, screen.y));
-    ASSERT_TRUE (uitest::pumpUntil ([&] { return c.isMouseOver(); }, 2000));
-}
-
 float viewScale (const KeldorBassEditor& editor)
 {
     return editor.view.getTransform().mat00;
@@ -72,7 +30,7 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     auto& editor = *w.editor;
     ASSERT_NE (w.window.getPeer(), nullptr);
     ASSERT_EQ (editor.getWidth(), 690);
-    Mouse mouse{ *w.window.getPeer() };
+    PeerMouse mouse{ *w.window.getPeer() };
 
     const auto pointerAtStart = juce::Desktop::getMousePosition();
 
@@ -148,7 +106,7 @@ TEST (EditorWindow, DoubleClickReturnsAKnobToItsDefaultInOneGesture)
     bass->addListener (&gestures);
 
     EditorWindow w (processor);
-    Mouse mouse{ *w.window.getPeer() };
+    PeerMouse mouse{ *w.window.getPeer() };
     auto& slider = w.editor->view.bassKnob.slider;
     ASSERT_DOUBLE_EQ (slider.getValue(), 2.0);
     const auto centre = mouse.at (slider, { (float) slider.getWidth() * 0.5f, 50.0f });

@@ -8,13 +8,13 @@
 
 #include <cstdlib>
 
-// Runs on any test display; tests/window/small-screen.sh runs it on a 1280 x 800 screen, where a stored 200 %
-// would open a 1380 x 1192 editor partly off the screen.
+// Runs on any test display; tests/window/screen-size.sh runs it on 1280 x 800 and 1920 x 1080 screens, where a stored
+// 200 % would open a 1380 x 1192 editor partly off the screen.
 TEST (SmallScreen, AStoredScaleTooLargeForTheScreenOpensAtTheLargestThatFits)
 {
     REQUIRE_TEST_DISPLAY();
     const auto area = usableDisplayArea();
-    if (const char* expected = std::getenv ("DRAVOK_SMALL_SCREEN"))
+    if (const char* expected = std::getenv ("DRAVOK_SCREEN_SIZE"))
         ASSERT_EQ (juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()), juce::String (expected));
     else if (area.getWidth() >= 1380 && area.getHeight() >= 1192)
         GTEST_SKIP() << "this display takes the editor at 200 %";
