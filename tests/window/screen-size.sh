@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs the screen-size window tests on an Xvfb screen of their own of the given size. The display number comes from
-# a range of its own: never :0, where the framework looks when DISPLAY is unset, so that the headless tests running
-# at the same time never reach this server.
+# Runs the screen-size window tests, or the tests of another program that the filter names, on an Xvfb screen of
+# their own of the given size. The display number comes from a range of its own: never :0, where the framework looks
+# when DISPLAY is unset, so that the headless tests running at the same time never reach this server.
 set -euo pipefail
 
-tests="${1:?usage: screen-size.sh PATH_TO_DRAVOKWINDOWTESTS WIDTHxHEIGHT}"
-size="${2:?usage: screen-size.sh PATH_TO_DRAVOKWINDOWTESTS WIDTHxHEIGHT}"
+usage="usage: screen-size.sh PATH_TO_TESTS WIDTHxHEIGHT [GTEST_FILTER]"
+tests="${1:?$usage}"
+size="${2:?$usage}"
+filter="${3:-SmallScreen.*:WindowOnScreen.*}"
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true' EXIT
 for n in $(seq 140 199); do
@@ -18,7 +20,7 @@ for n in $(seq 140 199); do
         sleep 0.1
     done
     if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-        DRAVOK_TEST_DISPLAY=":$n" DRAVOK_SCREEN_SIZE="$size" "$tests" --gtest_filter='SmallScreen.*:WindowOnScreen.*'
+        DRAVOK_TEST_DISPLAY=":$n" DRAVOK_SCREEN_SIZE="$size" "$tests" --gtest_filter="$filter"
         exit $?
     fi
     xvfb=""
