@@ -48,6 +48,9 @@ KeldorBassEditor::KeldorBassEditor (KeldorBassProcessor& processorToUse)
     // Grows the still empty editor to the minimum, which runs resized once.
     setBoundsConstrained (getBounds());
 
+    // A window shown only after the editor was placed in it is fitted when it shows.
+    constrainer.onTopLevelShown = [this] { postFitToScreen(); };
+
     resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
     addAndMakeVisible (*resizer);
     // At 70 % the size set below equals the present one and runs no resized, so place the corner now.
@@ -99,14 +102,8 @@ void KeldorBassEditor::timerCallback()
 void KeldorBassEditor::parentHierarchyChanged()
 {
     constrainer.watchTopLevel();
-    // Posted: the window that now holds the editor is placed and shown after this.
-    if (!fittedToScreen && getPeer() != nullptr)
-        juce::MessageManager::callAsync (
-            [editor = juce::Component::SafePointer<KeldorBassEditor> (this)]
-            {
-                if (editor != nullptr)
-                    editor->fitToScreen();
-            });
+    if (getPeer() != nullptr)
+        postFitToScreen();
 
     if (optionsButtonHidden || !isRunningStandalone())
         return;
@@ -117,6 +114,18 @@ void KeldorBassEditor::parentHierarchyChanged()
     optionsButtonHidden = true;
     juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<KeldorBassEditor> (this)]
                                      { hideOptionsButton (editor); });
+}
+
+void KeldorBassEditor::postFitToScreen()
+{
+    // Posted: the window that holds the editor is placed and shown after its parents change.
+    if (!fittedToScreen)
+        juce::MessageManager::callAsync (
+            [editor = juce::Component::SafePointer<KeldorBassEditor> (this)]
+            {
+                if (editor != nullptr)
+                    editor->fitToScreen();
+            });
 }
 
 void KeldorBassEditor::fitToScreen()

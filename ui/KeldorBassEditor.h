@@ -21,7 +21,7 @@ public:
     ~KeldorBassEditor() override;
 
     /** In the standalone program, posts the hiding of the window's "Options" button once the editor sits in it;
-        posts fitToScreen while the editor has not been fitted to a window on the screen. */
+        posts fitToScreen while the editor has a window on the screen and has not been fitted to it. */
     void parentHierarchyChanged() override;
     /** Fills what the scaled view leaves uncovered. */
     void paint (juce::Graphics& g) override;
@@ -38,6 +38,8 @@ public:
         window is moved inside it as well; a host's window stays where the host put it, and the editor fits between
         its place and the display's far edges. Nothing while the editor is not showing. */
     void fitToScreen();
+    /** Posts fitToScreen unless the editor has been fitted. */
+    void postFitToScreen();
 
     bool optionsButtonHidden = false;
     KeldorBassProcessor& processor;

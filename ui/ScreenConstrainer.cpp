@@ -80,6 +80,12 @@ void ScreenConstrainer::componentMovedOrResized (juce::Component&, bool wasMoved
         followDisplay();
 }
 
+void ScreenConstrainer::componentVisibilityChanged (juce::Component& component)
+{
+    if (component.isVisible() && onTopLevelShown != nullptr)
+        onTopLevelShown();
+}
+
 void ScreenConstrainer::componentBeingDeleted (juce::Component& component)
 {
     if (&component == topLevel)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** The editor's bounds constrainer: the size limits and the fixed aspect ratio, and a maximum size that follows the
     display, so that no resize takes the editor's window, whatever it adds around the editor, past the usable area of
     the display it is on. The maximum never drops below the minimum: on a display too small for that, the limits
@@ -14,6 +16,9 @@ public:
 
     /** Follows the editor to the top-level window it now sits in; the editor calls it when its parents change. */
     void watchTopLevel();
+
+    /** Called when the watched top-level window becomes visible. */
+    std::function<void()> onTopLevelShown;
 
     /** Sets the maximum for the editor where it is now: the largest size that keeps its window on its display, at
         most 200 %; 200 % while the editor shows on no display. */
@@ -28,6 +33,7 @@ private:
     void followDisplay (juce::Rectangle<int> editorOnScreen, bool anchoredRight, bool anchoredBottom);
 
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void componentVisibilityChanged (juce::Component&) override;
     void componentBeingDeleted (juce::Component&) override;
 
     juce::Component& editor;

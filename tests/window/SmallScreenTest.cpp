@@ -27,7 +27,7 @@ TEST (SmallScreen, AStoredScaleTooLargeForTheScreenOpensAtTheLargestThatFits)
     editor->setVisible (true);
     ASSERT_TRUE (uitest::pumpUntil ([&] { return editor->isShowing(); }, 2000));
 
-    const float fits = juce::jmin ((float) area.getWidth() / 690.0f, (float) area.getHeight() / 596.0f);
+    const float fits = juce::jmin (2.0f, (float) area.getWidth() / 690.0f, (float) area.getHeight() / 596.0f);
     EXPECT_EQ (editor->getWidth(), juce::roundToInt (690.0f * fits));
     EXPECT_EQ (editor->getHeight(), juce::roundToInt (596.0f * fits));
     // The whole editor, its corner resizer too, lies on the screen.
