@@ -35,13 +35,7 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     const auto pointerAtStart = juce::Desktop::getMousePosition();
 
     // Grab the corner resizer and pull it to 150 % in a few steps.
-    restRealPointerOn (*editor.resizer, { 15.0f, 15.0f });
-    const auto grip = mouse.at (*editor.resizer, { 15.0f, 15.0f });
-    mouse.move (grip);
-    mouse.down (grip);
-    for (int step = 1; step <= 5; ++step)
-        mouse.drag (grip + juce::Point<float> (69.0f, 59.6f) * (float) step);
-    mouse.up (grip + juce::Point<float> (345.0f, 298.0f));
+    pullCorner (mouse, *editor.resizer, { 345.0f, 298.0f }, 5);
 
     EXPECT_EQ (editor.getWidth(), 1035);
     EXPECT_NEAR (editor.getHeight(), 894, 1);
@@ -65,12 +59,7 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     EXPECT_TRUE (editor.view.bypassButton.getToggleState());
 
     // Pulling the corner back beyond the minimum stops at 70 %.
-    restRealPointerOn (*editor.resizer, { 15.0f, 15.0f });
-    const auto grip2 = mouse.at (*editor.resizer, { 15.0f, 15.0f });
-    mouse.move (grip2);
-    mouse.down (grip2);
-    mouse.drag (grip2 - juce::Point<float> (600.0f, 518.0f));
-    mouse.up (grip2 - juce::Point<float> (600.0f, 518.0f));
+    pullCorner (mouse, *editor.resizer, { -600.0f, -518.0f }, 1);
     EXPECT_EQ (editor.getWidth(), 483);
     EXPECT_FLOAT_EQ (processor.uiScale, 0.7f);
     testdisplay::movePointer (pointerAtStart.x, pointerAtStart.y);

@@ -48,3 +48,15 @@ inline void restRealPointerOn (juce::Component& c, juce::Point<float> local)
     ASSERT_TRUE (testdisplay::movePointer (screen.x, screen.y));
     ASSERT_TRUE (uitest::pumpUntil ([&] { return c.isMouseOver(); }, 2000));
 }
+
+/** Grabs a corner resizer at its middle, pulls it by the given distance in equal steps and lets go. */
+inline void pullCorner (PeerMouse& mouse, juce::Component& resizer, juce::Point<float> by, int steps)
+{
+    restRealPointerOn (resizer, { 15.0f, 15.0f });
+    const auto grip = mouse.at (resizer, { 15.0f, 15.0f });
+    mouse.move (grip);
+    mouse.down (grip);
+    for (int step = 1; step <= steps; ++step)
+        mouse.drag (grip + by * (float) step / (float) steps);
+    mouse.up (grip + by);
+}

@@ -138,13 +138,7 @@ TEST (WindowOnScreen, DraggingTheCornerFarBeyondTheScreenStopsWhereTheWindowMeet
         auto& editor = *w.editor;
 
         PeerMouse mouse{ *w.window->getPeer() };
-        restRealPointerOn (*editor.resizer, { 15.0f, 15.0f });
-        const auto grip = mouse.at (*editor.resizer, { 15.0f, 15.0f });
-        mouse.move (grip);
-        mouse.down (grip);
-        for (int step = 1; step <= 5; ++step)
-            mouse.drag (grip + juce::Point<float> (600.0f, 500.0f) * (float) step);
-        mouse.up (grip + juce::Point<float> (3000.0f, 2500.0f));
+        pullCorner (mouse, *editor.resizer, { 3000.0f, 2500.0f }, 5);
         uitest::pumpMessages (50);
 
         // The corner stays where it can be grabbed again.
