@@ -40,13 +40,18 @@ KeldorBassEditor::KeldorBassEditor (KeldorBassProcessor& processorToUse)
     setLookAndFeel (&view.lookAndFeel);
 
     addAndMakeVisible (view);
+
+    constrainer.setSizeLimits (483, 417, 1380, 1192);
+    constrainer.setFixedAspectRatio ((double) viewWidth / (double) viewHeight);
+    setConstrainer (&constrainer);
     setResizable (true, false);
-
     // Grows the still empty editor to the minimum, which runs resized once.
-    setResizeLimits (483, 417, 1380, 1192);
-    getConstrainer()->setFixedAspectRatio ((double) viewWidth / (double) viewHeight);
+    setBoundsConstrained (getBounds());
 
-    resizer = std::make_unique<juce::ResizableCornerComponent> (this, getConstrainer());
+    // A window shown only after the editor was placed in it is fitted when it shows.
+    constrainer.onTopLevelShown = [this] { postFitToScreen(); };
+
+    resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
     addAndMakeVisible (*resizer);
     // At 70 % the size set below equals the present one and runs no resized, so place the corner now.
     resizer->setBounds (getWidth() - resizerSize, getHeight() - resizerSize, resizerSize, resizerSize);
@@ -68,6 +73,7 @@ KeldorBassEditor::~KeldorBassEditor()
 {
     stopTimer();
     setLookAndFeel (nullptr);
+    setConstrainer (nullptr);
 }
 
 void KeldorBassEditor::paint (juce::Graphics& g)
@@ -97,6 +103,10 @@ void KeldorBassEditor::timerCallback()
 
 void KeldorBassEditor::parentHierarchyChanged()
 {
+    constrainer.watchTopLevel();
+    if (getPeer() != nullptr)
+        postFitToScreen();
+
     if (optionsButtonHidden || !isRunningStandalone())
         return;
 
@@ -106,6 +116,63 @@ void KeldorBassEditor::parentHierarchyChanged()
     optionsButtonHidden = true;
     juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<KeldorBassEditor> (this)]
                                      { hideOptionsButton (editor); });
+}
+
+void KeldorBassEditor::postFitToScreen()
+{
+    // Posted: the window that holds the editor is placed and shown after its parents change.
+    if (!fittedToScreen)
+        juce::MessageManager::callAsync (
+            [editor = juce::Component::SafePointer<KeldorBassEditor> (this)]
+            {
+                if (editor != nullptr)
+                    editor->fitToScreen();
+            });
+}
+
+void KeldorBassEditor::fitToScreen()
+{
+    if (fittedToScreen || !isShowing())
+        return;
+    const auto frame = windowFrameAround (*this);
+    const auto area = usableAreaFor (frame);
+    if (area.isEmpty())
+        return;
+    fittedToScreen = true;
+
+    const auto decorations = decorationsAround (*this);
+    const float wanted = keptScale > 0.0f ? keptScale : (float) getWidth() / (float) viewWidth;
+    // The standalone program's window is the wrapper's own and may move; a host's window is the host's.
+    auto* ownWindow = isRunningStandalone() ? dynamic_cast<juce::DocumentWindow*> (getTopLevelComponent()) : nullptr;
+    float scale = fitScaleToArea (wanted, area, decorations);
+    if (ownWindow == nullptr)
+    {
+        const auto room = editorRoom (area, decorations, getScreenBounds(), false, false);
+        scale = room.isEmpty() ? 0.7f : fitScaleToArea (wanted, room);
+    }
+
+    const int width = juce::roundToInt ((float) viewWidth * scale);
+    const int height = juce::roundToInt ((float) viewHeight * scale);
+    if (ownWindow != nullptr)
+    {
+        // Moved first, so that the resize below finds the room it was fitted to. Too large even at 70 %, the
+        // window keeps its title bar on the screen.
+        const int right = area.getRight() - width - decorations.getLeftAndRight();
+        const int bottom = area.getBottom() - height - decorations.getTopAndBottom();
+        const juce::Point<int> placed{ juce::jmax (area.getX(), juce::jmin (frame.getX(), right)),
+                                       juce::jmax (area.getY(), juce::jmin (frame.getY(), bottom)) };
+        ownWindow->setTopLeftPosition (ownWindow->getPosition() + placed - frame.getPosition());
+    }
+    if (width != getWidth())
+    {
+        if (scale < wanted)
+        {
+            keptScale = wanted;
+            fittedWidth = width;
+        }
+        setSize (width, height);
+    }
+    constrainer.followDisplay();
 }
 
 void KeldorBassEditor::hideOptionsButton (juce::Component::SafePointer<KeldorBassEditor> editor)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/KeldorBassView.h"
+#include "ui/ScreenConstrainer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,11 +16,13 @@ class KeldorBassEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
     /** Opens at the processor's stored scale, clamped to 0.7 .. 2.0 (a stored value that is not a number opens at 1.0)
-        and reduced to the largest scale that fits the display's usable area. */
+        and reduced to the largest scale that fits the display's usable area; once shown in its window, reduced
+        again if that window, with what it adds around the editor, does not fit. */
     explicit KeldorBassEditor (KeldorBassProcessor& processorToUse);
     ~KeldorBassEditor() override;
 
-    /** In the standalone program, posts the hiding of the window's "Options" button once the editor sits in it. */
+    /** In the standalone program, posts the hiding of the window's "Options" button once the editor sits in it;
+        posts fitToScreen while the editor has a window on the screen and has not been fitted to it. */
     void parentHierarchyChanged() override;
     /** Fills what the scaled view leaves uncovered. */
     void paint (juce::Graphics& g) override;
@@ -31,14 +34,25 @@ public:
     /** Hides every "Options" button directly inside the editor's top-level window; nothing when the editor is gone. */
     static void hideOptionsButton (juce::Component::SafePointer<KeldorBassEditor> editor);
 
+    /** Once, when the editor first shows in a window: the largest scale up to the one it opened for at which that
+        window, decorations included, lies inside the usable area of its display. The standalone program's own
+        window is moved inside it as well; a host's window stays where the host put it, and the editor fits between
+        its place and the display's far edges. Nothing while the editor is not showing. */
+    void fitToScreen();
+    /** Posts fitToScreen unless the editor has been fitted. */
+    void postFitToScreen();
+
     bool optionsButtonHidden = false;
     KeldorBassProcessor& processor;
     KeldorBassView view;
+    /** Limits, ratio and the display's bound of every resize; the corner resizer and the wrappers work on it. */
+    ScreenConstrainer constrainer{ *this };
     std::unique_ptr<juce::ResizableCornerComponent> resizer;
-    /** While the editor opens smaller than the stored scale to fit the screen: the stored scale, kept until the
+    /** While the editor shows smaller than the stored scale to fit the screen: the stored scale, kept until the
         width differs from fittedWidth; 0 otherwise. */
     float keptScale = 0.0f;
     int fittedWidth = 0;
+    bool fittedToScreen = false;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeldorBassEditor)

@@ -21,8 +21,10 @@ struct HostWindow
         , editor (editorToShow)
     {
         window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (editor.get(), true);
+        // Placed before the plug-in's window is embedded in it: the plug-in learns where its parent is when it is
+        // embedded, and again only on some later events of its own window.
         window.setTopLeftPosition (30, 30);
+        window.setContentNonOwned (editor.get(), true);
         window.setVisible (true);
         settle();
     }
@@ -178,4 +180,80 @@ TEST (Vst3Editor, OpensAndClosesCleanlyWhileAudioRunsAndItsTimerTicks)
     EXPECT_EQ (testdisplay::countWindowsOfThisProcess(), windowsBefore);
     EXPECT_GT (outputPeak.load(), 0.01f);
     plugin->releaseResources();
+}
+
+namespace
+{
+/** The plug-in's state with another stored editor scale. The host keeps the module's own state, the processor's XML
+    with the wrapper's data after it, in base64 in the "IComponent" element of its own. */
+void storeEditorScale (juce::AudioPluginInstance& plugin, double scale)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    auto hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (hostXml, nullptr);
+    auto* component = hostXml->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock moduleState;
+    ASSERT_TRUE (moduleState.fromBase64Encoding (component->getAllSubText()));
+    auto xml = juce::AudioProcessor::getXmlFromBinary (moduleState.getData(), (int) moduleState.getSize());
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("uiScale", scale);
+    juce::AudioProcessor::copyXmlToBinary (*xml, moduleState);
+    component->deleteAllTextElements();
+    component->addTextElement (moduleState.toBase64Encoding());
+    juce::AudioProcessor::copyXmlToBinary (*hostXml, state);
+    plugin.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+/** Presses the real pointer at a screen point, moves it to another in steps as a hand does, and lets go. */
+void dragRealPointer (juce::Point<int> from, juce::Point<int> to)
+{
+    ASSERT_TRUE (testdisplay::movePointer (from.x, from.y));
+    HostWindow::settle();
+    ASSERT_TRUE (testdisplay::pressLeftButton (true));
+    HostWindow::settle();
+    for (int step = 1; step <= 8; ++step)
+    {
+        const auto p = from + (to - from) * step / 8;
+        ASSERT_TRUE (testdisplay::movePointer (p.x, p.y));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    }
+    ASSERT_TRUE (testdisplay::pressLeftButton (false));
+    HostWindow::settle();
+}
+} // namespace
+
+// Runs on Xvfb screens of its own, 1280 x 800, 1920 x 1080 and 1920 x 1200 (tests/window/screen-size.sh): it moves the
+// server's real pointer.
+TEST (Vst3Editor, TheHostsWindowStaysOnTheScreenWhenReopenedAt200PercentAndWhenTheCornerIsPulledPastIt)
+{
+    if (!hostTestHasDisplay)
+        GTEST_SKIP() << "DRAVOK_TEST_DISPLAY is not set";
+
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    const auto pointerAtStart = juce::Desktop::getMousePosition();
+    HostedPlugin plugin;
+    // The first editor also opens the plug-in's own connection to the X server, which learns where the host's
+    // window is only from events that come later.
+    HostWindow (plugin->createEditorIfNeeded());
+    storeEditorScale (*plugin, 2.0);
+    {
+        HostWindow reopened (plugin->createEditorIfNeeded());
+        ASSERT_NE (reopened.editor, nullptr);
+        EXPECT_GT (reopened.editor->getWidth(), 690);
+        EXPECT_TRUE (area.contains (reopened.window.getScreenBounds())) << reopened.window.getScreenBounds().toString();
+    }
+
+    storeEditorScale (*plugin, 1.0);
+    HostWindow shown (plugin->createEditorIfNeeded());
+    ASSERT_NE (shown.editor, nullptr);
+    ASSERT_EQ (shown.editor->getWidth(), 690);
+    // The plug-in's corner resizer, 30 x 30 at the bottom-right, pulled with the real pointer to the screen's far
+    // corner and so past the bottom, where the fixed ratio takes it.
+    const auto corner = shown.editor->getScreenBounds().getBottomRight() - juce::Point<int> (15, 15);
+    dragRealPointer (corner, area.getBottomRight() - juce::Point<int> (1, 1));
+    EXPECT_GT (shown.editor->getWidth(), 690);
+    EXPECT_TRUE (area.contains (shown.window.getScreenBounds())) << shown.window.getScreenBounds().toString();
+    testdisplay::movePointer (pointerAtStart.x, pointerAtStart.y);
 }

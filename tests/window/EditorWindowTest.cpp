@@ -1,6 +1,7 @@
 #include "tests/window/EditorWindow.h"
 #include "engine/KeldorBassProcessor.h"
 #include "tests/ui/UiTestHelpers.h"
+#include "tests/window/PeerMouse.h"
 #include "tests/window/TestDisplay.h"
 #include "tests/window/WindowTests.h"
 #include "ui/KeldorBassEditor.h"
@@ -15,49 +16,6 @@
 
 namespace
 {
-/** Feeds mouse events to a window's peer as the windowing system would. */
-struct Mouse
-{
-    juce::ComponentPeer& peer;
-    juce::MouseInputSource::InputSourceType type = juce::MouseInputSource::InputSourceType::mouse;
-    juce::int64 time = juce::Time::currentTimeMillis();
-
-    /** The peer position of a point in a component's own coordinates. */
-    juce::Point<float> at (juce::Component& c, juce::Point<float> local) const
-    {
-        return peer.getComponent().getLocalPoint (&c, local);
-    }
-
-    void send (juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        time += 20;
-        peer.handleMouseEvent (type, position, mods, juce::MouseInputSource::defaultPressure, 0.0f, time);
-        uitest::pumpMessages (10);
-    }
-
-    void move (juce::Point<float> p) { send (p, juce::ModifierKeys::noModifiers); }
-    void down (juce::Point<float> p) { send (p, juce::ModifierKeys::leftButtonModifier); }
-    void drag (juce::Point<float> p) { send (p, juce::ModifierKeys::leftButtonModifier); }
-    void up (juce::Point<float> p) { send (p, juce::ModifierKeys::noModifiers); }
-    void click (juce::Point<float> p)
-    {
-        move (p);
-        down (p);
-        up (p);
-    }
-};
-
-/** Rests the real pointer on a point of a component and waits until the window has seen it arrive there. The events
-    above bypass the X server, which still sends the window the crossing events of the real pointer: one left over
-    from the window's opening, reporting no button held, would end a press fed above midway. X delivers that one
-    before the pointer's arrival, so once the arrival is seen, nothing stale is left to come. */
-void restRealPointerOn (juce::Component& c, juce::Point<float> local)
-{
-    const auto screen = c.localPointToGlobal (local).roundToInt();
-    ASSERT_TRUE (testdisplay::movePointer (screen.x, screen.y));
-    ASSERT_TRUE (uitest::pumpUntil ([&] { return c.isMouseOver(); }, 2000));
-}
-
 float viewScale (const KeldorBassEditor& editor)
 {
     return editor.view.getTransform().mat00;
@@ -72,18 +30,12 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     auto& editor = *w.editor;
     ASSERT_NE (w.window.getPeer(), nullptr);
     ASSERT_EQ (editor.getWidth(), 690);
-    Mouse mouse{ *w.window.getPeer() };
+    PeerMouse mouse{ *w.window.getPeer() };
 
     const auto pointerAtStart = juce::Desktop::getMousePosition();
 
     // Grab the corner resizer and pull it to 150 % in a few steps.
-    restRealPointerOn (*editor.resizer, { 15.0f, 15.0f });
-    const auto grip = mouse.at (*editor.resizer, { 15.0f, 15.0f });
-    mouse.move (grip);
-    mouse.down (grip);
-    for (int step = 1; step <= 5; ++step)
-        mouse.drag (grip + juce::Point<float> (69.0f, 59.6f) * (float) step);
-    mouse.up (grip + juce::Point<float> (345.0f, 298.0f));
+    pullCorner (mouse, *editor.resizer, { 345.0f, 298.0f }, 5);
 
     EXPECT_EQ (editor.getWidth(), 1035);
     EXPECT_NEAR (editor.getHeight(), 894, 1);
@@ -107,12 +59,7 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     EXPECT_TRUE (editor.view.bypassButton.getToggleState());
 
     // Pulling the corner back beyond the minimum stops at 70 %.
-    restRealPointerOn (*editor.resizer, { 15.0f, 15.0f });
-    const auto grip2 = mouse.at (*editor.resizer, { 15.0f, 15.0f });
-    mouse.move (grip2);
-    mouse.down (grip2);
-    mouse.drag (grip2 - juce::Point<float> (600.0f, 518.0f));
-    mouse.up (grip2 - juce::Point<float> (600.0f, 518.0f));
+    pullCorner (mouse, *editor.resizer, { -600.0f, -518.0f }, 1);
     EXPECT_EQ (editor.getWidth(), 483);
     EXPECT_FLOAT_EQ (processor.uiScale, 0.7f);
     testdisplay::movePointer (pointerAtStart.x, pointerAtStart.y);
@@ -148,7 +95,7 @@ TEST (EditorWindow, DoubleClickReturnsAKnobToItsDefaultInOneGesture)
     bass->addListener (&gestures);
 
     EditorWindow w (processor);
-    Mouse mouse{ *w.window.getPeer() };
+    PeerMouse mouse{ *w.window.getPeer() };
     auto& slider = w.editor->view.bassKnob.slider;
     ASSERT_DOUBLE_EQ (slider.getValue(), 2.0);
     const auto centre = mouse.at (slider, { (float) slider.getWidth() * 0.5f, 50.0f });

@@ -8,13 +8,13 @@
 
 #include <cstdlib>
 
-// Runs on any test display; tests/window/small-screen.sh runs it on a 1280 x 800 screen, where a stored 200 %
-// would open a 1380 x 1192 editor partly off the screen.
+// Runs on any test display; tests/window/screen-size.sh runs it on 1280 x 800 and 1920 x 1080 screens, where a stored
+// 200 % would open a 1380 x 1192 editor partly off the screen.
 TEST (SmallScreen, AStoredScaleTooLargeForTheScreenOpensAtTheLargestThatFits)
 {
     REQUIRE_TEST_DISPLAY();
     const auto area = usableDisplayArea();
-    if (const char* expected = std::getenv ("DRAVOK_SMALL_SCREEN"))
+    if (const char* expected = std::getenv ("DRAVOK_SCREEN_SIZE"))
         ASSERT_EQ (juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()), juce::String (expected));
     else if (area.getWidth() >= 1380 && area.getHeight() >= 1192)
         GTEST_SKIP() << "this display takes the editor at 200 %";
@@ -27,7 +27,7 @@ TEST (SmallScreen, AStoredScaleTooLargeForTheScreenOpensAtTheLargestThatFits)
     editor->setVisible (true);
     ASSERT_TRUE (uitest::pumpUntil ([&] { return editor->isShowing(); }, 2000));
 
-    const float fits = juce::jmin ((float) area.getWidth() / 690.0f, (float) area.getHeight() / 596.0f);
+    const float fits = juce::jmin (2.0f, (float) area.getWidth() / 690.0f, (float) area.getHeight() / 596.0f);
     EXPECT_EQ (editor->getWidth(), juce::roundToInt (690.0f * fits));
     EXPECT_EQ (editor->getHeight(), juce::roundToInt (596.0f * fits));
     // The whole editor, its corner resizer too, lies on the screen.
