@@ -77,6 +77,17 @@ bool isSpace (char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+bool isUtf8Name (std::string_view value)
+{
+    constexpr std::string_view utf8 = "utf-8";
+    if (value.size() != utf8.size())
+        return false;
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if ((value[i] >= 'A' && value[i] <= 'Z' ? (char) (value[i] - 'A' + 'a') : value[i]) != utf8[i])
+            return false;
+    return true;
+}
+
 /** Walks text that is already known to be valid UTF-8; every construct outside the accepted subset fails. */
 class Checker
 {
@@ -178,8 +189,8 @@ private:
                     return false;
                 ++p;
             }
-            const juce::String value (start, (size_t) (p - start));
-            if (!expect (quote) || (key == "encoding" && !value.equalsIgnoreCase ("UTF-8")))
+            const std::string_view value (start, (size_t) (p - start));
+            if (!expect (quote) || (key == "encoding" && !isUtf8Name (value)))
                 return false;
         }
     }
