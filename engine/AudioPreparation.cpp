@@ -2,9 +2,19 @@
 
 #include <cmath>
 
-void KeldorBassProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+namespace
+{
+/** The rate the stages start with, also used when a host announces none that a filter can be designed for. */
+constexpr double fallbackSampleRate = 44100.0;
+} // namespace
+
+void KeldorBassProcessor::prepareToPlay (double hostSampleRate, int maximumExpectedSamplesPerBlock)
 {
     using Oversampling = juce::dsp::Oversampling<float>;
+
+    // A rate that is no finite positive number would make the coefficients NaN, and every output sample.
+    const double sampleRate =
+        std::isfinite (hostSampleRate) && hostSampleRate > 0.0 ? hostSampleRate : fallbackSampleRate;
 
     // the old oversampler goes only once the new one exists
     oversampler = std::make_unique<Oversampling> (2, 2, Oversampling::filterHalfBandPolyphaseIIR, true, false);
