@@ -1,4 +1,5 @@
 #include "engine/KeldorBassProcessor.h"
+#include "engine/NumberText.h"
 #include "engine/presets/CleanPresetName.h"
 #include "engine/presets/ExternalXml.h"
 #include "platform/SpecialFolders.h"
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -129,11 +129,9 @@ bool KeldorBassProcessor::loadUserPreset (const juce::String& name)
         if (!isPresetParameterId (id) || apvts.getParameter (id) == nullptr)
             continue;
 
-        // Limited to the float range first, so that a huge value clamps like any other.
-        constexpr auto largest = (double) std::numeric_limits<float>::max();
-        const auto value = child->getDoubleAttribute ("value");
-        if (std::isfinite (value))
-            setParameterPlainValue (id, (float) juce::jlimit (-largest, largest, value));
+        // A huge value clamps like any other.
+        if (const auto value = readFiniteNumber (child->getStringAttribute ("value")))
+            setParameterPlainValue (id, (float) *value);
     }
 
     {

@@ -295,6 +295,29 @@ TEST (UserPresetFiles, TolerantLoading)
         EXPECT_NEAR (plainValue (processor, e.id), e.value, 1.0e-5f) << e.id;
 }
 
+TEST (UserPresetFiles, LongExponentsReadAsTheNumbersTheyWrite)
+{
+    TemporaryAppData appData;
+    TemporaryAppData::write (appData.presetFolder().getChildFile ("Long.dravok"),
+                             presetOf ("<PARAM id=\"comp\" value=\"1e4294967296\"/>"
+                                       "<PARAM id=\"ampBass\" value=\"-1e4294967296\"/>"
+                                       "<PARAM id=\"ampTreble\" value=\"1e-4294967296\"/>"
+                                       "<PARAM id=\"scoop\" value=\"0.0000000001e10\"/>"));
+
+    KeldorBassProcessor processor;
+    setPlainValue (processor, "comp", 3.0f);
+    ASSERT_TRUE (processor.loadUserPreset ("Long"));
+
+    EXPECT_NEAR (plainValue (processor, "comp"), 3.0f, 1.0e-5f);    // infinite: kept
+    EXPECT_NEAR (plainValue (processor, "ampBass"), 8.5f, 1.0e-5f); // infinite: kept
+    EXPECT_NEAR (plainValue (processor, "ampTreble"), 0.0f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "scoop"), 1.0f, 1.0e-5f);
+    EXPECT_FALSE (processor.presetReference.contains ("comp"));
+    EXPECT_FALSE (processor.presetReference.contains ("ampBass"));
+    EXPECT_EQ ((double) processor.presetReference["ampTreble"], 0.0);
+    EXPECT_EQ ((double) processor.presetReference["scoop"], 1.0);
+}
+
 TEST (UserPresetFiles, RefusedLoadsChangeNothing)
 {
     TemporaryAppData appData;
