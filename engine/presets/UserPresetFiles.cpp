@@ -69,11 +69,13 @@ juce::File presetEntryIn (const juce::File& folder, const juce::String& name)
     if (hasEntry (file) || !juce::File::areFileNamesCaseSensitive())
         return file;
 
-    // The listing takes the extension in any case, so the file it listed is the one this name stands for.
+    // The listing takes the extension of a file in any case, so the file it listed is the one this name stands
+    // for; anything else with the extension in another case is another name.
     for (const auto& entryName : entryNamesIn (folder))
     {
         const auto candidate = juce::String::fromUTF8 (entryName.data(), (int) entryName.size());
-        if (candidate.length() == fileName.length() && candidate.startsWith (name) && isPresetFileName (candidate))
+        if (candidate.length() == fileName.length() && candidate.startsWith (name) && isPresetFileName (candidate) &&
+            isRegularFile (childOf (folder, candidate)))
             return childOf (folder, candidate);
     }
 

@@ -310,10 +310,10 @@ TEST (UserPresetFiles, AnyEntryOfTheNameExistsAndOnlyPresetFilesAreReplaced)
         bool saved; // replaced by a preset file, else left as it was
     };
     const Case cases[] = {
-        { "sock", "sock.dravok", false },         { "Upper", "Upper.DRAVOK", false },
-        { "fifo", "fifo.dravok", false },         { "folder", "folder.dravok", false },
-        { "dangling", "dangling.dravok", false }, { "away", "away.dravok", false },
-        { "link", "link.dravok", true },          { "Inside", "Inside.dravok", true },
+        { "sock", "sock.dravok", false },     { "fifo", "fifo.dravok", false },
+        { "folder", "folder.dravok", false }, { "dangling", "dangling.dravok", false },
+        { "away", "away.dravok", false },     { "link", "link.dravok", true },
+        { "Inside", "Inside.dravok", true },
     };
     KeldorBassProcessor processor;
     for (const auto& c : cases)
@@ -327,6 +327,12 @@ TEST (UserPresetFiles, AnyEntryOfTheNameExistsAndOnlyPresetFilesAreReplaced)
     }
     EXPECT_EQ (outside.loadFileAsString(), outsideText);
     EXPECT_FALSE (processor.userPresetExists ("Missing"));
+
+    // What is no file, with the extension in another case, has another name: saving writes beside it.
+    EXPECT_FALSE (processor.userPresetExists ("Upper"));
+    EXPECT_TRUE (processor.saveUserPreset ("Upper"));
+    EXPECT_EQ (entryKind (folder.getChildFile ("Upper.DRAVOK")), S_IFSOCK);
+    EXPECT_EQ (entryKind (folder.getChildFile ("Upper.dravok")), S_IFREG);
 }
 
 TEST (UserPresetFiles, EveryListedNameLoadsItsOwnFileAndNothingElseIsListed)
