@@ -6,8 +6,8 @@
 
 /** The number at the start of the text, read as the framework reads a double from text (leading white space,
     a sign, "nan", "inf", decimal digits with a point, an exponent; 0 when no number starts the text), but
-    without the framework's int arithmetic on the exponent: a long exponent gives infinity or zero, as the
-    number it writes. Independent of the locale. */
+    without the framework's int arithmetic on the exponent: a long exponent gives the infinity or the zero the
+    text stands for. Independent of the locale. */
 double readNumber (const juce::String& text);
 
 /** A value as a number: text as readNumber reads it, any other value as the framework converts it. */
