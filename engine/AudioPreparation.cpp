@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+namespace
+{
+/** The rate the stages start with, also used when a host announces none that a filter can be designed for. */
+constexpr double fallbackSampleRate = 44100.0;
+} // namespace
+
 std::unique_ptr<juce::dsp::Oversampling<float>> KeldorBassProcessor::makeOversampler()
 {
     using Oversampling = juce::dsp::Oversampling<float>;
@@ -13,8 +19,12 @@ int KeldorBassProcessor::latencySamplesOf (const juce::dsp::Oversampling<float>&
     return (int) std::round (stages.getLatencyInSamples());
 }
 
-void KeldorBassProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+void KeldorBassProcessor::prepareToPlay (double hostSampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // A rate that is no finite positive number would make the coefficients NaN, and every output sample.
+    const double sampleRate =
+        std::isfinite (hostSampleRate) && hostSampleRate > 0.0 ? hostSampleRate : fallbackSampleRate;
+
     // the old oversampler goes only once the new one exists
     oversampler = makeOversampler();
     oversampler->initProcessing ((size_t) juce::jmax (maximumExpectedSamplesPerBlock, 32));

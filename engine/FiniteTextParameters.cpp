@@ -1,4 +1,5 @@
 #include "engine/FiniteTextParameters.h"
+#include "engine/NumberText.h"
 
 #include <cmath>
 
@@ -13,16 +14,15 @@ float currentValue (const juce::AudioProcessorParameter& parameter)
 
 bool readsAsNonFiniteNumber (const juce::String& text)
 {
-    return !std::isfinite (text.getDoubleValue());
+    return !readFiniteNumber (text).has_value();
 }
 
 float FiniteTextFloatParameter::getValueForText (const juce::String& text) const
 {
-    if (readsAsNonFiniteNumber (text))
-        return currentValue (*this);
-
-    // the framework's own reading when no text-to-value function is given
-    return convertTo0to1 (text.getFloatValue());
+    // the framework's own reading when no text-to-value function is given, without its overflows
+    if (const auto number = readFiniteNumber (text))
+        return convertTo0to1 ((float) *number);
+    return currentValue (*this);
 }
 
 float FiniteTextBoolParameter::getValueForText (const juce::String& text) const

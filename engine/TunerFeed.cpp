@@ -7,7 +7,9 @@ void TunerFeed::prepare (double baseRate)
 {
     // the consumer reads sampleRate while it analyses, so it changes under the lock with the rest
     const std::scoped_lock lock (consumerLock);
-    decimation = std::max (1, (int) std::round (baseRate / 6000.0));
+    // limited before the conversion, so that no rate overflows an int; NaN gives 1
+    const double ratio = std::round (baseRate / 6000.0);
+    decimation = ratio > 1.0 ? (int) std::min (ratio, 1.0e6) : 1;
     sampleRate = baseRate / decimation;
 
     lowPass1.setLowPass (baseRate, 1000.0, 0.54);

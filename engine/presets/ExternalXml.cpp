@@ -1,4 +1,5 @@
 #include "engine/presets/ExternalXml.h"
+#include "engine/presets/StrictUtf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -26,37 +27,8 @@ bool isValidText (const unsigned char* p, const unsigned char* end)
 {
     while (p < end)
     {
-        const juce::uint32 first = *p++;
-        if (first < 0x80)
-        {
-            if (!isXmlChar (first))
-                return false;
-            continue;
-        }
-
-        int extra = 0;
-        juce::uint32 c = 0, lowest = 0;
-        if ((first & 0xE0) == 0xC0)
-            extra = 1, c = first & 0x1F, lowest = 0x80;
-        else if ((first & 0xF0) == 0xE0)
-            extra = 2, c = first & 0x0F, lowest = 0x800;
-        else if ((first & 0xF8) == 0xF0)
-            extra = 3, c = first & 0x07, lowest = 0x10000;
-        else
-            return false;
-
-        if (end - p < extra)
-            return false;
-
-        for (int i = 0; i < extra; ++i)
-        {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        p += extra;
-
-        if (c < lowest || !isXmlChar (c))
+        const auto c = readStrictUtf8 (p, end);
+        if (!c.has_value() || !isXmlChar (*c))
             return false;
     }
     return true;
@@ -75,6 +47,17 @@ bool isNameChar (char c)
 bool isSpace (char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isUtf8Name (std::string_view value)
+{
+    constexpr std::string_view utf8 = "utf-8";
+    if (value.size() != utf8.size())
+        return false;
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if ((value[i] >= 'A' && value[i] <= 'Z' ? (char) (value[i] - 'A' + 'a') : value[i]) != utf8[i])
+            return false;
+    return true;
 }
 
 /** Walks text that is already known to be valid UTF-8; every construct outside the accepted subset fails. */
@@ -178,8 +161,8 @@ private:
                     return false;
                 ++p;
             }
-            const juce::String value (start, (size_t) (p - start));
-            if (!expect (quote) || (key == "encoding" && !value.equalsIgnoreCase ("UTF-8")))
+            const std::string_view value (start, (size_t) (p - start));
+            if (!expect (quote) || (key == "encoding" && !isUtf8Name (value)))
                 return false;
         }
     }

@@ -1,4 +1,5 @@
 #include "engine/KeldorBassProcessor.h"
+#include "engine/NumberText.h"
 #include "engine/presets/ExternalXml.h"
 
 #include <cmath>
@@ -8,8 +9,9 @@ void KeldorBassProcessor::getStateInformation (juce::MemoryBlock& destData)
     auto state = apvts.copyState();
 
     // A value a host made NaN or infinite is left out: restoring the state keeps that parameter as it is.
+    // The text of a parameter this version does not know is read here too, never by the framework's reader.
     for (int i = state.getNumChildren(); --i >= 0;)
-        if (!std::isfinite ((double) state.getChild (i).getProperty ("value", 0.0)))
+        if (!std::isfinite (readNumber (state.getChild (i).getProperty ("value", 0.0))))
             state.removeChild (i, nullptr);
 
     {
@@ -52,10 +54,14 @@ void KeldorBassProcessor::setStateInformation (const void* data, int sizeInBytes
         if (parameter != nullptr && restored.getChildWithProperty ("id", id).isValid())
             continue;
 
-        // A value that is missing or not a number keeps the parameter's present value.
-        if (parameter != nullptr &&
-            !(param.hasProperty ("value") && std::isfinite ((double) param.getProperty ("value"))))
-            param.setProperty ("value", parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        // A value that is missing or not a finite number keeps the parameter's present value. The value-tree
+        // state is handed a number, limited to the float range, never text to read.
+        if (parameter != nullptr)
+        {
+            const auto value =
+                param.hasProperty ("value") ? readFiniteNumber (param.getProperty ("value")) : std::nullopt;
+            param.setProperty ("value", value.value_or (parameter->convertFrom0to1 (parameter->getValue())), nullptr);
+        }
 
         restored.appendChild (param, nullptr);
     }
@@ -72,10 +78,11 @@ void KeldorBassProcessor::setStateInformation (const void* data, int sizeInBytes
     {
         const std::scoped_lock lock (presetLock);
         userPresetName = restored.getProperty ("userPreset").toString();
-        factoryPresetIndex = juce::jlimit (0, getNumPrograms() - 1, (int) restored.getProperty ("factoryPreset", 0));
+        const auto index = readNumber (restored.getProperty ("factoryPreset", 0));
+        factoryPresetIndex = std::isnan (index) ? 0 : (int) juce::jlimit (0.0, (double) (getNumPrograms() - 1), index);
     }
 
-    const auto scale = (double) restored.getProperty ("uiScale", 1.0);
+    const auto scale = readNumber (restored.getProperty ("uiScale", 1.0));
     uiScale = std::isnan (scale) ? 1.0f : (float) juce::jlimit (0.7, 2.0, scale);
 
     // the values are read from a copy: once replaced, the tree is also written by whoever saves the state

@@ -1,4 +1,5 @@
 #include "engine/KeldorBassProcessor.h"
+#include "engine/NumberText.h"
 #include "engine/presets/ExternalXml.h"
 #include "engine/presets/FactoryPresets.h"
 
@@ -22,9 +23,9 @@ void KeldorBassProcessor::rebuildPresetReference()
                     continue;
 
                 const auto id = child->getStringAttribute ("id");
-                const auto value = child->getDoubleAttribute ("value");
-                if (id.isNotEmpty() && isPresetParameterId (id) && std::isfinite (value))
-                    reference.set (id, value);
+                const auto value = readFiniteNumber (child->getStringAttribute ("value"));
+                if (id.isNotEmpty() && isPresetParameterId (id) && value.has_value())
+                    reference.set (id, *value);
             }
         }
     }

@@ -1,15 +1,21 @@
 #include "engine/KeldorBassProcessor.h"
+#include "engine/NumberText.h"
 #include "engine/presets/CleanPresetName.h"
 #include "engine/presets/ExternalXml.h"
+#include "engine/presets/StrictUtf8.h"
 #include "platform/SpecialFolders.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
+#include <string>
+#include <vector>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -23,6 +29,57 @@ bool isPresetFileName (const juce::String& fileName)
 juce::File childOf (const juce::File& folder, const juce::String& fileName)
 {
     return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+}
+
+/** True when anything at all has this path: a folder, a socket or a dangling link too. */
+bool hasEntry (const juce::File& file)
+{
+    struct stat info;
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+
+/** True for a plain file, or a link to one. */
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+struct DirectoryCloser
+{
+    void operator() (DIR* directory) const { ::closedir (directory); }
+};
+
+/** The names of every entry directly inside the folder, byte for byte as the file system holds them. */
+std::vector<std::string> entryNamesIn (const juce::File& folder)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, DirectoryCloser> directory (::opendir (folder.getFullPathName().toRawUTF8()));
+    if (directory != nullptr)
+        while (const auto* entry = ::readdir (directory.get()))
+            names.emplace_back (entry->d_name);
+    return names;
+}
+
+/** The entry a preset name stands for, whatever kind of entry it is; a path that holds nothing when none does. */
+juce::File presetEntryIn (const juce::File& folder, const juce::String& name)
+{
+    const auto fileName = name + presetExtension;
+    const auto file = childOf (folder, fileName);
+    if (hasEntry (file) || !juce::File::areFileNamesCaseSensitive())
+        return file;
+
+    // The listing takes the extension of a file in any case, so the file it listed is the one this name stands
+    // for; anything else with the extension in another case is another name.
+    for (const auto& entryName : entryNamesIn (folder))
+    {
+        const auto candidate = juce::String::fromUTF8 (entryName.data(), (int) entryName.size());
+        if (candidate.length() == fileName.length() && candidate.startsWith (name) && isPresetFileName (candidate) &&
+            isRegularFile (childOf (folder, candidate)))
+            return childOf (folder, candidate);
+    }
+
+    return file;
 }
 
 juce::String realPathOf (const juce::File& file)
@@ -102,9 +159,23 @@ juce::StringArray KeldorBassProcessor::getUserPresetNames()
     if (folder == juce::File())
         return names;
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
-        if (isPresetFileName (file.getFileName()))
-            names.add (file.getFileNameWithoutExtension());
+    // A name is listed only when loading it opens this very file: not when the file name is no strict UTF-8
+    // (the framework's strings would read other characters), when the name cannot stand for a file in the
+    // folder, or when it stands for another file (the same name with the extension in another case).
+    for (const auto& entryName : entryNamesIn (folder))
+    {
+        if (!isStrictUtf8 (entryName))
+            continue;
+
+        const auto fileName = juce::String::fromUTF8 (entryName.data(), (int) entryName.size());
+        if (!isPresetFileName (fileName))
+            continue;
+
+        const auto name = fileName.dropLastCharacters (juce::String (presetExtension).length());
+        const auto file = getUserPresetFile (name);
+        if (file != juce::File() && file.getFileName().toStdString() == entryName && isRegularFile (file))
+            names.add (name);
+    }
 
     names.sortNatural();
     return names;
@@ -129,11 +200,9 @@ bool KeldorBassProcessor::loadUserPreset (const juce::String& name)
         if (!isPresetParameterId (id) || apvts.getParameter (id) == nullptr)
             continue;
 
-        // Limited to the float range first, so that a huge value clamps like any other.
-        constexpr auto largest = (double) std::numeric_limits<float>::max();
-        const auto value = child->getDoubleAttribute ("value");
-        if (std::isfinite (value))
-            setParameterPlainValue (id, (float) juce::jlimit (-largest, largest, value));
+        // A huge value clamps like any other.
+        if (const auto value = readFiniteNumber (child->getStringAttribute ("value")))
+            setParameterPlainValue (id, (float) *value);
     }
 
     {
@@ -173,10 +242,14 @@ bool KeldorBassProcessor::saveUserPreset (const juce::String& name)
     if (folder == juce::File() || folder.createDirectory().failed())
         return false;
 
+    // Only a preset file is ever replaced: a folder, a socket or anything else of that name stays.
     const auto file = getUserPresetFile (clean);
+    if (file == juce::File() || (hasEntry (file) && !isRegularFile (file)))
+        return false;
+
     juce::MemoryOutputStream text;
     root.writeTo (text);
-    if (file == juce::File() || !replaceInFolder (folder, file.getFileName(), text.getMemoryBlock()))
+    if (!replaceInFolder (folder, file.getFileName(), text.getMemoryBlock()))
         return false;
 
     {
@@ -189,8 +262,10 @@ bool KeldorBassProcessor::saveUserPreset (const juce::String& name)
 
 bool KeldorBassProcessor::userPresetExists (const juce::String& name)
 {
+    // Whatever has that name counts, so that saving never takes its place without asking.
     const auto clean = cleanPresetName (name);
-    return clean.isNotEmpty() && getUserPresetFile (clean).existsAsFile();
+    const auto folder = getUserPresetFolder();
+    return clean.isNotEmpty() && folder != juce::File() && hasEntry (presetEntryIn (folder, clean));
 }
 
 bool KeldorBassProcessor::isPresetParameterId (const juce::String& id)
@@ -217,21 +292,6 @@ juce::File KeldorBassProcessor::getUserPresetFile (const juce::String& name)
     if (folder == juce::File())
         return {};
 
-    const auto fileName = name + presetExtension;
-    const auto file = childOf (folder, fileName);
-    if (file.exists())
-        return resolvesInto (file, folder) ? file : juce::File();
-    if (!juce::File::areFileNamesCaseSensitive())
-        return file;
-
-    // The listing takes the extension in any case, so the file it listed is the one this name stands for.
-    for (const auto& candidate : folder.findChildFiles (juce::File::findFiles, false, "*"))
-    {
-        const auto candidateName = candidate.getFileName();
-        if (candidateName.length() == fileName.length() && candidateName.startsWith (name) &&
-            isPresetFileName (candidateName))
-            return resolvesInto (candidate, folder) ? candidate : juce::File();
-    }
-
-    return file;
+    const auto file = presetEntryIn (folder, name);
+    return !hasEntry (file) || resolvesInto (file, folder) ? file : juce::File();
 }

@@ -113,3 +113,25 @@ TEST (AudioPreparation, ResetClearsWhatPreparingClears)
     prepare (*fresh, 48000.0, 512);
     EXPECT_EQ (firstDifference (process (*used, bass, 512)[0], process (*fresh, bass, 512)[0]), -1);
 }
+
+TEST (AudioPreparation, ARateThatIsNoPositiveNumberPreparesThePathAt44100Hz)
+{
+    const Channels bass{ testsignals::bassLine (44100.0, 22050, 0.5f) };
+    auto reference = makeProcessor (1, 2, { "grind=6" });
+    prepare (*reference, 44100.0, 512);
+    const auto expected = process (*reference, bass, 512);
+    ASSERT_GT (testsignals::levelDb (expected[0], 0), -30.0);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const double rate : { 0.0, -0.0, -48000.0, nan, inf, -inf })
+    {
+        SCOPED_TRACE (rate);
+        auto processor = makeProcessor (1, 2, { "grind=6" });
+        prepare (*processor, rate, 512);
+        EXPECT_EQ (processor->tunerFeed.decimation, 7);
+        EXPECT_DOUBLE_EQ (processor->tunerFeed.sampleRate, 6300.0);
+        const auto output = process (*processor, bass, 512);
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (firstDifference (output[(size_t) ch], expected[(size_t) ch]), -1) << "channel " << ch;
+    }
+}

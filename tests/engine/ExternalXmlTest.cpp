@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -12,6 +16,33 @@ bool accepted (const std::string& text)
 {
     return ExternalXml::isAcceptable (text.data(), text.size());
 }
+
+/** Bytes placed at the very end of a readable page, before one that faults when read. */
+class BytesBeforeGuardPage
+{
+public:
+    explicit BytesBeforeGuardPage (const std::string& bytes)
+        : pageSize ((size_t)::sysconf (_SC_PAGESIZE))
+    {
+        pages = ::mmap (nullptr, 2 * pageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED || bytes.size() > pageSize ||
+            ::mprotect (static_cast<char*> (pages) + pageSize, pageSize, PROT_NONE) != 0)
+            throw std::runtime_error ("cannot map the guarded pages");
+        data = static_cast<char*> (pages) + pageSize - bytes.size();
+        std::memcpy (data, bytes.data(), bytes.size());
+        size = bytes.size();
+    }
+
+    ~BytesBeforeGuardPage() { ::munmap (pages, 2 * pageSize); }
+
+    BytesBeforeGuardPage (const BytesBeforeGuardPage&) = delete;
+    BytesBeforeGuardPage& operator= (const BytesBeforeGuardPage&) = delete;
+
+    size_t pageSize;
+    void* pages = nullptr;
+    char* data = nullptr;
+    size_t size = 0;
+};
 
 std::string nested (int depth)
 {
@@ -154,6 +185,40 @@ TEST (ExternalXml, BinaryWrappingAsTheFrameworkReadsIt)
     EXPECT_EQ (blob ("<STATE><?x?>b", 0x21324356, 13).getSize(), 22u);
     EXPECT_EQ (ExternalXml::parseBinary (nullptr, 100), nullptr);
     EXPECT_EQ (ExternalXml::parseBinary (good.data(), 8), nullptr);
+}
+
+TEST (ExternalXml, NeverReadsPastTheEndOfTheText)
+{
+    // Every text ends where a quote, a name or a reference has just begun.
+    const std::string texts[] = {
+        "<?xml version=\"",
+        "<?xml version='",
+        "<?xml encoding=\"",
+        "<?xml version=\"1.0",
+        "<?xml",
+        "<a b=\"",
+        "<a b=\"&",
+        "<a b=\"&#x",
+        "<a b=\"&#12",
+        "<!--",
+        "<a",
+        "<a></",
+        "<a/><!-- -",
+    };
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text);
+        const BytesBeforeGuardPage guarded (text);
+        EXPECT_FALSE (ExternalXml::isAcceptable (guarded.data, guarded.size));
+
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) text.size());
+        blob.write (text.data(), text.size());
+        const std::string state (static_cast<const char*> (blob.getData()), blob.getDataSize());
+        const BytesBeforeGuardPage guardedState (state);
+        EXPECT_EQ (ExternalXml::parseBinary (guardedState.data, (int) guardedState.size), nullptr);
+    }
 }
 
 TEST (ExternalXml, OnlyRegularFilesOfSaneSizeAreRead)

@@ -451,3 +451,59 @@ TEST (HostState, ANonFiniteParameterNeverReachesAStateOrAPresetFile)
     EXPECT_NEAR (plainValue (restored, "input"), 3.0f, 1.0e-5f);
     EXPECT_NEAR (plainValue (restored, "ampDrive"), 5.0f, 1.0e-5f);
 }
+
+TEST (HostState, LongExponentsReadAsTheNumbersTheyWrite)
+{
+    TemporaryAppData appData;
+    struct Case
+    {
+        const char* value;
+        float comp;
+    };
+    const Case cases[] = {
+        { "1e4294967296", 3.0f },           // infinite: kept
+        { "-1e4294967296", 3.0f },          // infinite: kept
+        { "1e99999999999999999999", 3.0f }, // infinite: kept
+        { "1e-4294967296", 0.0f },          // zero
+        { "0.0000000001e10", 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        KeldorBassProcessor processor;
+        setPlainValue (processor, "comp", 3.0f);
+        restore (processor, makeBlob (stateText ("factoryPreset=\"0\"",
+                                                 juce::String ("<PARAM id=\"comp\" value=\"") + c.value + "\"/>")));
+        EXPECT_NEAR (plainValue (processor, "comp"), c.comp, 1.0e-5f);
+    }
+
+    // the index and the scale the same way
+    KeldorBassProcessor processor;
+    restore (processor, makeBlob (stateText ("factoryPreset=\"1e4294967296\" uiScale=\"1e-4294967296\"")));
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    EXPECT_EQ (processor.uiScale, 0.7f);
+    restore (processor, makeBlob (stateText ("factoryPreset=\"-2147483648\" uiScale=\"1e4294967296\"")));
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.uiScale, 2.0f);
+}
+
+TEST (HostState, AnUnknownParameterIsKeptOnlyWithAFiniteValue)
+{
+    TemporaryAppData appData;
+    KeldorBassProcessor processor;
+    restore (processor, makeBlob (stateText ("factoryPreset=\"0\"", "<PARAM id=\"unknown\" value=\"1e4294967296\"/>"
+                                                                    "<PARAM id=\"later\" value=\"0.25\"/>"
+                                                                    "<PARAM id=\"tiny\" value=\"1e-4294967296\"/>")));
+
+    // saved twice: the text is read at every save
+    for (int save = 0; save < 2; ++save)
+    {
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+        const auto text = textOf (blob);
+        SCOPED_TRACE (text);
+        EXPECT_FALSE (text.contains ("unknown"));
+        EXPECT_TRUE (text.contains ("<PARAM id=\"later\" value=\"0.25\"/>"));
+        EXPECT_TRUE (text.contains ("<PARAM id=\"tiny\" value=\"1e-4294967296\"/>"));
+    }
+}

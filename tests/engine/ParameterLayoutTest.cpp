@@ -112,7 +112,8 @@ TEST (ParameterLayout, TextThatIsNoFiniteNumberLeavesTheValueAsItIs)
         parameter->setValueNotifyingHost (0.75f);
         const float before = parameter->getValue();
 
-        for (const char* text : { "nan", "NaN", "-nan", "inf", "-inf", "+Inf dB", "1e999", " nan" })
+        for (const char* text :
+             { "nan", "NaN", "-nan", "inf", "-inf", "+Inf dB", "1e999", " nan", "1e4294967296", "-1e4294967296" })
         {
             SCOPED_TRACE (text);
             EXPECT_EQ (parameter->getValueForText (text), before);
@@ -130,4 +131,5 @@ TEST (ParameterLayout, TextThatIsNoFiniteNumberLeavesTheValueAsItIs)
     auto* comp = processor.apvts.getParameter ("comp");
     EXPECT_EQ (comp->getValueForText ("7.5"), 0.75f);
     EXPECT_EQ (comp->getValueForText ("1e30"), 1.0f);
+    EXPECT_EQ (comp->getValueForText ("1e-4294967296"), 0.0f);
 }

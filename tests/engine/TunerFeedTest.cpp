@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <complex>
+#include <limits>
 #include <thread>
+#include <utility>
 
 using namespace testsignals;
 
@@ -82,6 +84,24 @@ TEST (TunerFeed, DecimationAndTunerRate)
         EXPECT_EQ (feed.fifo.getNumReady(), 1) << c.rate;
         push (feed, in, (size_t) c.decimation);
         EXPECT_EQ (feed.fifo.getNumReady(), 101) << c.rate;
+    }
+}
+
+TEST (TunerFeed, DecimationStaysAnIntForAnyRate)
+{
+    const std::pair<double, int> cases[] = {
+        { std::numeric_limits<double>::quiet_NaN(), 1 },
+        { -48000, 1 },
+        { 0, 1 },
+        { 1.0e12, 1000000 },
+        { 1.0e300, 1000000 },
+        { std::numeric_limits<double>::infinity(), 1000000 },
+    };
+    for (const auto& [rate, decimation] : cases)
+    {
+        TunerFeed feed;
+        feed.prepare (rate);
+        EXPECT_EQ (feed.decimation, decimation) << rate;
     }
 }
 

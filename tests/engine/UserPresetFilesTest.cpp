@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -41,6 +47,39 @@ struct ScopedWorkingDirectory
     juce::File folder =
         juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("dravok-cwd", "", false);
 };
+/** Writes a file under a name given byte for byte, whatever the framework's strings would make of it. */
+void writeUnderRawName (const juce::File& folder, const std::string& name, const juce::String& text)
+{
+    const auto path = folder.getFullPathName().toStdString() + "/" + name;
+    const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE (fd, 0) << path;
+    const auto bytes = (size_t) text.getNumBytesAsUTF8();
+    EXPECT_EQ (::write (fd, text.toRawUTF8(), bytes), (ssize_t) bytes);
+    ::close (fd);
+}
+
+/** The kind of entry at the path (S_IFREG, S_IFSOCK, ...), links not followed; 0 when there is none. */
+mode_t entryKind (const juce::File& file)
+{
+    struct stat info;
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+/** Binds a Unix socket at the path; the socket file stays when the descriptor is closed. */
+bool makeSocket (const juce::File& file)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const auto path = file.getFullPathName().toStdString();
+    if (path.size() >= sizeof (address.sun_path))
+        return false;
+    path.copy (address.sun_path, path.size());
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+    if (fd >= 0)
+        ::close (fd);
+    return bound;
+}
 } // namespace
 
 TEST (UserPresetFiles, FolderBelowTheUserApplicationDataNotCreatedByAsking)
@@ -246,6 +285,105 @@ TEST (UserPresetFiles, SavingNeverReplacesAPresetTheUserWasNotAskedAbout)
     EXPECT_EQ (filesBelow (folder).size(), sameFile ? 2 : 3);
 }
 
+TEST (UserPresetFiles, AnyEntryOfTheNameExistsAndOnlyPresetFilesAreReplaced)
+{
+    TemporaryAppData appData;
+    const auto folder = appData.presetFolder();
+    folder.createDirectory();
+    const auto outside = appData.root.getChildFile ("outside.dravok");
+    TemporaryAppData::write (outside, presetOf ("<PARAM id=\"comp\" value=\"1.0\"/>"));
+    const auto outsideText = outside.loadFileAsString();
+    TemporaryAppData::write (folder.getChildFile ("Inside.dravok"), presetOf ("<PARAM id=\"comp\" value=\"1.0\"/>"));
+
+    ASSERT_TRUE (makeSocket (folder.getChildFile ("sock.dravok")));
+    ASSERT_TRUE (makeSocket (folder.getChildFile ("Upper.DRAVOK")));
+    ASSERT_EQ (mkfifo (folder.getChildFile ("fifo.dravok").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (folder.getChildFile ("folder.dravok").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("nowhere").createSymbolicLink (folder.getChildFile ("dangling.dravok"), false));
+    ASSERT_TRUE (outside.createSymbolicLink (folder.getChildFile ("away.dravok"), false));
+    ASSERT_TRUE (folder.getChildFile ("Inside.dravok").createSymbolicLink (folder.getChildFile ("link.dravok"), false));
+
+    struct Case
+    {
+        const char* name;
+        const char* fileName;
+        bool saved; // replaced by a preset file, else left as it was
+    };
+    const Case cases[] = {
+        { "sock", "sock.dravok", false },     { "fifo", "fifo.dravok", false },
+        { "folder", "folder.dravok", false }, { "dangling", "dangling.dravok", false },
+        { "away", "away.dravok", false },     { "link", "link.dravok", true },
+        { "Inside", "Inside.dravok", true },
+    };
+    KeldorBassProcessor processor;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto entry = folder.getChildFile (c.fileName);
+        const auto kind = entryKind (entry);
+        EXPECT_TRUE (processor.userPresetExists (c.name));
+        EXPECT_EQ (processor.saveUserPreset (c.name), c.saved);
+        EXPECT_EQ (entryKind (entry), c.saved ? S_IFREG : kind);
+    }
+    EXPECT_EQ (outside.loadFileAsString(), outsideText);
+    EXPECT_FALSE (processor.userPresetExists ("Missing"));
+
+    // What is no file, with the extension in another case, has another name: saving writes beside it.
+    EXPECT_FALSE (processor.userPresetExists ("Upper"));
+    EXPECT_TRUE (processor.saveUserPreset ("Upper"));
+    EXPECT_EQ (entryKind (folder.getChildFile ("Upper.DRAVOK")), S_IFSOCK);
+    EXPECT_EQ (entryKind (folder.getChildFile ("Upper.dravok")), S_IFREG);
+}
+
+TEST (UserPresetFiles, EveryListedNameLoadsItsOwnFileAndNothingElseIsListed)
+{
+    TemporaryAppData appData;
+    const auto folder = appData.presetFolder();
+    folder.createDirectory();
+
+    struct Entry
+    {
+        std::string fileName;
+        const char* listedAs; // nullptr: never listed
+    };
+    const Entry entries[] = {
+        { "Warm.dravok", "Warm" },
+        { "Warm.DRAVOK", nullptr }, // "Warm" loads Warm.dravok
+        { "Cold.DRAVOK", "Cold" },
+        { "Caf\xc3\xa9.dravok", "Caf\xc3\xa9" },
+        { "Bass: fat.dravok", "Bass: fat" }, // not a name saving makes, but it loads
+        { "...dravok", nullptr },
+        { ".dravok", nullptr },
+        { "~tilde.dravok", nullptr },
+        { "back\\slash.dravok", nullptr },
+        { "bad\xff.dravok", nullptr },
+        { "cut\xe2\x82.dravok", nullptr },
+        { "over\xc0\xaflong.dravok", nullptr }, // an overlong "/"
+        { "sur\xed\xa0\x80rogate.dravok", nullptr },
+    };
+    float comp = 0.0f;
+    for (const auto& e : entries)
+        writeUnderRawName (folder, e.fileName,
+                           presetOf ("<PARAM id=\"comp\" value=\"" + juce::String (comp += 0.5f) + "\"/>"));
+    ASSERT_TRUE (folder.getChildFile ("Folder.dravok").createDirectory());
+    ASSERT_EQ (mkfifo (folder.getChildFile ("Fifo.dravok").getFullPathName().toRawUTF8(), 0600), 0);
+
+    KeldorBassProcessor processor;
+    EXPECT_EQ (processor.getUserPresetNames().joinIntoString ("|"),
+               juce::String (juce::CharPointer_UTF8 ("Bass: fat|Caf\xc3\xa9|Cold|Warm")));
+
+    comp = 0.0f;
+    for (const auto& e : entries)
+    {
+        comp += 0.5f;
+        if (e.listedAs == nullptr)
+            continue;
+        SCOPED_TRACE (e.listedAs);
+        ASSERT_TRUE (processor.loadUserPreset (juce::CharPointer_UTF8 (e.listedAs)));
+        EXPECT_NEAR (plainValue (processor, "comp"), comp, 1.0e-5f);
+    }
+}
+
 TEST (UserPresetFiles, TolerantLoading)
 {
     TemporaryAppData appData;
@@ -293,6 +431,29 @@ TEST (UserPresetFiles, TolerantLoading)
     };
     for (const auto& e : expected)
         EXPECT_NEAR (plainValue (processor, e.id), e.value, 1.0e-5f) << e.id;
+}
+
+TEST (UserPresetFiles, LongExponentsReadAsTheNumbersTheyWrite)
+{
+    TemporaryAppData appData;
+    TemporaryAppData::write (appData.presetFolder().getChildFile ("Long.dravok"),
+                             presetOf ("<PARAM id=\"comp\" value=\"1e4294967296\"/>"
+                                       "<PARAM id=\"ampBass\" value=\"-1e4294967296\"/>"
+                                       "<PARAM id=\"ampTreble\" value=\"1e-4294967296\"/>"
+                                       "<PARAM id=\"scoop\" value=\"0.0000000001e10\"/>"));
+
+    KeldorBassProcessor processor;
+    setPlainValue (processor, "comp", 3.0f);
+    ASSERT_TRUE (processor.loadUserPreset ("Long"));
+
+    EXPECT_NEAR (plainValue (processor, "comp"), 3.0f, 1.0e-5f);    // infinite: kept
+    EXPECT_NEAR (plainValue (processor, "ampBass"), 8.5f, 1.0e-5f); // infinite: kept
+    EXPECT_NEAR (plainValue (processor, "ampTreble"), 0.0f, 1.0e-5f);
+    EXPECT_NEAR (plainValue (processor, "scoop"), 1.0f, 1.0e-5f);
+    EXPECT_FALSE (processor.presetReference.contains ("comp"));
+    EXPECT_FALSE (processor.presetReference.contains ("ampBass"));
+    EXPECT_EQ ((double) processor.presetReference["ampTreble"], 0.0);
+    EXPECT_EQ ((double) processor.presetReference["scoop"], 1.0);
 }
 
 TEST (UserPresetFiles, RefusedLoadsChangeNothing)
@@ -382,7 +543,9 @@ TEST (UserPresetFiles, PresetFilesFromOutsideAreCheckedBeforeParsing)
          { "Outside DTD", "Zero", "Fifo", "Entity", "Instruction", "Nested", "Number", "End", "Pipe", "Device" })
     {
         SCOPED_TRACE (name);
-        EXPECT_TRUE (processor.getUserPresetNames().contains (name));
+        // files are listed whatever they hold; what is no file is never opened, so never listed
+        const bool isFile = juce::String (name) != "Pipe" && juce::String (name) != "Device";
+        EXPECT_EQ (processor.getUserPresetNames().contains (name), isFile);
         EXPECT_FALSE (processor.loadUserPreset (name));
         EXPECT_TRUE (ProcessorSnapshot (processor) == before);
     }
