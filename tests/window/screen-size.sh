@@ -10,9 +10,12 @@ size="${2:?$usage}"
 filter="${3:-SmallScreen.*:WindowOnScreen.*}"
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true' EXIT
+# Several of these run at once: one at a time picks a number and waits for its server, which must not inherit the lock.
+exec 9>"${TMPDIR:-/tmp}/dravok-screen-size.lock"
+flock 9
 for n in $(seq 140 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 9>&- &
     xvfb=$!
     for _ in $(seq 50); do
         [ -e "/tmp/.X11-unix/X$n" ] && break
@@ -20,6 +23,7 @@ for n in $(seq 140 199); do
         sleep 0.1
     done
     if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+        exec 9>&-
         DRAVOK_TEST_DISPLAY=":$n" DRAVOK_SCREEN_SIZE="$size" "$tests" --gtest_filter="$filter"
         exit $?
     fi
