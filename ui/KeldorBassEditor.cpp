@@ -84,12 +84,16 @@ void KeldorBassEditor::resized()
     if (resizer != nullptr)
         resizer->setBounds (getWidth() - resizerSize, getHeight() - resizerSize, resizerSize, resizerSize);
 
+    // A drag repaints at a new scale at every step: composited layers would be thrown away at once.
+    if (isShowing())
+        view.paintDirectly = true;
     startTimer (renderDelayMs);
 }
 
 void KeldorBassEditor::timerCallback()
 {
     stopTimer();
+    view.paintDirectly = false;
     view.setRenderScale ((float) getWidth() / (float) viewWidth);
 }
 
