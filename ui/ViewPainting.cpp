@@ -90,7 +90,7 @@ void KeldorBassView::paintOverChildren (juce::Graphics& g)
         {
             Backdrop::drawPanelShade (g, panelArea, getHeight());
         }
-        else
+        else if (g.clipRegionIntersects (panelArea))
         {
             if (!layers.shade.isFor (viewArea, scale))
                 layers.shade = DeviceLayer::render (viewArea, scale,

@@ -179,3 +179,67 @@ TEST (PartialRepaint, AClippedPaintEqualsTheSameAreaOfAWholePaint)
                     }
                 }
 }
+
+TEST (PartialRepaint, ATunerTickRepaintsEveryPixelItsReadingChanged)
+{
+    struct Reading
+    {
+        int holdTicks;
+        const char* note;
+        int octave;
+        float cents, frequency;
+    };
+    struct Case
+    {
+        const char* what;
+        Reading before, after;
+        bool lineOnly;
+    };
+    const Case cases[] = {
+        { "a first reading", { 0, "", 0, 0.0f, 0.0f }, { 30, "A", 1, 7.4f, 55.24f }, false },
+        { "the frequency's last digit", { 30, "A", 1, 7.4f, 55.24f }, { 30, "A", 1, 7.4f, 55.25f }, true },
+        { "a tenth of a cent in the same segment", { 30, "A", 1, 7.4f, 55.24f }, { 29, "A", 1, 7.5f, 55.24f }, true },
+        { "the next segment", { 30, "A", 1, 7.4f, 55.24f }, { 30, "A", 1, 9.9f, 55.32f }, false },
+        { "out of tune, sharp", { 30, "A", 1, 2.0f, 55.06f }, { 30, "A", 1, 3.5f, 55.11f }, false },
+        { "into tune from flat", { 30, "E", 1, -3.0f, 41.13f }, { 30, "E", 1, -2.9f, 41.13f }, false },
+        { "amber to coral in one segment", { 30, "A", 1, 14.9f, 55.47f }, { 30, "A", 1, 15.1f, 55.48f }, false },
+        { "another note", { 30, "A", 1, 40.0f, 56.29f }, { 30, "A#", 1, -45.0f, 56.8f }, false },
+        { "another octave", { 30, "A", 1, 1.0f, 55.03f }, { 30, "A", 2, 1.0f, 110.06f }, false },
+        { "the hold runs out", { 1, "A", 1, 1.0f, 55.03f }, { 0, "A", 1, 1.0f, 55.03f }, false },
+    };
+
+    const ThemeScope theme (false);
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        Editor e (scale, false, true);
+        auto& view = e.view();
+        const auto show = [&view] (const Reading& r)
+        {
+            view.tunerHoldTicks = r.holdTicks;
+            view.tunerNoteName = r.note;
+            view.tunerOctave = r.octave;
+            view.tunerCents = r.cents;
+            view.tunerFrequency = r.frequency;
+            return tunerFaceOf (r.holdTicks, r.note, r.octave, r.cents, r.frequency);
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << scale << ": " << c.what);
+            const auto before = show (c.before);
+            const auto shown = e.paint();
+            const auto after = show (c.after);
+            const auto changes = tunerChanges (view.tunerArea, before, after);
+
+            juce::RectangleList<int> clip;
+            for (int i = 0; i < changes.count; ++i)
+                clip.add (e.onEditor (changes.areas[(size_t) i]));
+            const auto d = compare (e.paint (shown, &clip), e.paint(), shown.getBounds());
+            EXPECT_EQ (d.pixels, 0) << d.describe();
+            if (c.lineOnly)
+            {
+                ASSERT_EQ (changes.count, 1);
+                EXPECT_EQ (changes.areas[0], TunerLayout (view.tunerArea).lineBounds);
+            }
+        }
+    }
+}

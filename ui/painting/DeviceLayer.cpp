@@ -35,7 +35,10 @@ void DeviceLayer::draw (juce::Graphics& g) const
     const juce::Graphics::ScopedSaveState state (g);
     g.addTransform (juce::AffineTransform::scale (1.0f / scale));
     g.setOpacity (1.0f);
-    g.drawImageAt (image, origin.x, origin.y);
+    // Only the part under the clip: the renderer would otherwise build an edge table of the whole image first.
+    const auto part = g.getClipBounds().getIntersection (image.getBounds() + origin);
+    if (!part.isEmpty())
+        g.drawImageAt (image.getClippedImage (part - origin), part.getX(), part.getY());
 }
 
 size_t DeviceLayer::bytes() const

@@ -57,7 +57,8 @@ TunerLayout::TunerLayout (juce::Rectangle<int> area)
                       .getSmallestIntegerContainer()
                       .expanded (1);
     noteBounds = juce::Rectangle<int> (area.getX(), y0, area.getWidth(), 188);
-    lineBounds = { x0, y0 + 250, width, 40 };
+    // The line's box begins inside the panel, its text well below it: a new line need not redraw the panel.
+    lineBounds = juce::Rectangle<int> (x0, y0 + 250, width, 40).withTop (panelBounds.getBottom());
 }
 
 juce::Rectangle<float> TunerLayout::segment (int i) const

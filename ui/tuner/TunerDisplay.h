@@ -25,7 +25,7 @@ struct TunerLayout
     /** The note name and the octave, across the area above the bar panel. */
     juce::Rectangle<int> noteBounds;
     juce::Rectangle<int> panelBounds;
-    /** The text line's box. */
+    /** The text line's box below the bar panel, where its text lies. */
     juce::Rectangle<int> lineBounds;
 
     /** Segment i (0..40) of the bar. */
