@@ -39,8 +39,8 @@ public:
     void paint (juce::Graphics& g) override;
     /** The diagonal shade on the faceplate and the film grain over the whole view. */
     void paintOverChildren (juce::Graphics& g) override;
-    /** What paint draws under the tuner: the backdrop, dividers, shadow, feet, faceplate images and glow, and with
-        the tuner off the row divider. Drawn directly, or once into a layer that paint copies. */
+    /** What paint draws under the tuner's reading: the backdrop, dividers, shadow, feet, faceplate images and glow,
+        then the tuner's bar panel or the row divider. Drawn directly, or once into a layer that paint copies. */
     void paintUnderChildren (juce::Graphics& g);
     /** Places every child for the view's size. */
     void resized() override;
@@ -102,6 +102,8 @@ public:
     void showSavePresetDialog();
     /** The tuner display: note, octave, cents bar with its arrows, text line (ui/TunerDisplay.cpp). */
     void drawTuner (juce::Graphics& g, juce::Rectangle<int> area);
+    /** The tuner display without its bar panel, which paintUnderChildren draws: note, arrows, segments, text. */
+    void drawTunerReading (juce::Graphics& g, juce::Rectangle<int> area);
 
     KeldorBassProcessor& processor;
     KeldorLookAndFeel lookAndFeel;

@@ -35,7 +35,7 @@ void KeldorBassView::paint (juce::Graphics& g)
     }
 
     if (tunerOn)
-        drawTuner (g, tunerArea);
+        drawTunerReading (g, tunerArea);
 }
 
 void KeldorBassView::paintUnderChildren (juce::Graphics& g)
@@ -69,7 +69,9 @@ void KeldorBassView::paintUnderChildren (juce::Graphics& g)
         drawStretched (g, faceplateExtras, panelArea, set != nullptr ? &set->extrasCover : nullptr);
     drawStretched (g, glowImage, glowArea, set != nullptr ? &set->glowCover : nullptr);
 
-    if (!tunerOn)
+    if (tunerOn)
+        drawTunerPanel (g, tunerArea);
+    else
         Backdrop::drawSectionDivider (g, panelArea, (driveKnob.slider.getBottom() + bassKnob.label.getY()) / 2);
 }
 

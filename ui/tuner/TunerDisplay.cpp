@@ -9,6 +9,14 @@
 
 namespace
 {
+/** Draws one part of the display, nothing when the clip misses its bounds. */
+template <typename Draw>
+void drawPart (juce::Graphics& g, juce::Rectangle<int> bounds, Draw&& draw)
+{
+    if (g.clipRegionIntersects (bounds))
+        draw();
+}
+
 bool lit (const TunerFace& face, int i)
 {
     return i == face.litIndex || (i == 20 && face.inTune);
@@ -133,99 +141,119 @@ TunerChanges tunerChanges (juce::Rectangle<int> area, const TunerFace& before, c
 
 void KeldorBassView::drawTuner (juce::Graphics& g, juce::Rectangle<int> area)
 {
+    // The note ends above the bar panel, so the panel may come first.
+    drawTunerPanel (g, area);
+    drawTunerReading (g, area);
+}
+
+void drawTunerPanel (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    // bar panel: highlight, face, inner shadow
+    const TunerLayout layout (area);
+    const auto panel = layout.panel;
+    drawPart (g, layout.panelBounds,
+              [&]
+              {
+                  g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x12));
+                  g.fillRoundedRectangle (panel.translated (0.8f, 1.0f), 10.0f);
+                  g.setColour (juce::Colour (0xff0b0c0e));
+                  g.fillRoundedRectangle (panel, 10.0f);
+                  juce::Path outline;
+                  outline.addRoundedRectangle (panel, 10.0f);
+                  const juce::Graphics::ScopedSaveState saved (g);
+                  g.reduceClipRegion (outline);
+                  g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xb2));
+                  g.strokePath (outline, juce::PathStrokeType (3.0f), juce::AffineTransform::translation (1.2f, 1.5f));
+              });
+}
+
+void KeldorBassView::drawTunerReading (juce::Graphics& g, juce::Rectangle<int> area)
+{
     const TunerLayout layout (area);
     const int x0 = layout.x0, width = layout.width, y0 = layout.y0;
     const bool holding = tunerHoldTicks > 0;
     const bool inTune = holding && std::abs (tunerCents) < 3.0f;
 
+    // The renderer sizes each shape's edge table by the clip's bounds: a repaint of the meters with the text line
+    // would give every small shape one as tall as the window. The display's bounds hold all it draws.
+    const juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (tunerDisplayBounds (area));
+
     // Each part only where the clip reaches it: a meter's or a text line's repaint draws little of the display.
-    if (g.clipRegionIntersects (layout.noteBounds))
-    {
-        const auto noteColour = inTune ? Palette::green : (holding ? Palette::ivory : Palette::slate);
-        const auto noteText = holding ? tunerNoteName : juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x93"));
-        const auto noteFont = KeldorLookAndFeel::makeBoldFont (150.0f);
-        const float noteWidth = juce::GlyphArrangement::getStringWidth (noteFont, noteText);
-        const int noteBoxWidth = (int) noteWidth + 10;
-        g.setColour (noteColour);
-        g.setFont (noteFont);
-        g.drawText (noteText, x0 + (width - noteBoxWidth) / 2, y0, noteBoxWidth, 190, juce::Justification::centred,
-                    true);
-
-        if (holding)
+    drawPart (
+        g, layout.noteBounds,
+        [&]
         {
-            g.setFont (KeldorLookAndFeel::makeBoldFont (34.0f));
-            g.setColour (noteColour.withAlpha ((juce::uint8) 0xb2));
-            const int octaveX = (int) ((float) (x0 + width / 2) + noteWidth / 2.0f + 4.0f);
-            g.drawText (juce::String (tunerOctave), octaveX, y0 + 115, 60, 40, juce::Justification::centredLeft);
-        }
-    }
+            const auto noteColour = inTune ? Palette::green : (holding ? Palette::ivory : Palette::slate);
+            const auto noteText = holding ? tunerNoteName : juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x93"));
+            const auto noteFont = KeldorLookAndFeel::makeBoldFont (150.0f);
+            const float noteWidth = juce::GlyphArrangement::getStringWidth (noteFont, noteText);
+            const int noteBoxWidth = (int) noteWidth + 10;
+            g.setColour (noteColour);
+            g.setFont (noteFont);
+            g.drawText (noteText, x0 + (width - noteBoxWidth) / 2, y0, noteBoxWidth, 190, juce::Justification::centred,
+                        true);
 
-    // bar panel: highlight, face, inner shadow
-    const auto panel = layout.panel;
-    if (g.clipRegionIntersects (layout.panelBounds))
-    {
-        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x12));
-        g.fillRoundedRectangle (panel.translated (0.8f, 1.0f), 10.0f);
-        g.setColour (juce::Colour (0xff0b0c0e));
-        g.fillRoundedRectangle (panel, 10.0f);
-        juce::Path outline;
-        outline.addRoundedRectangle (panel, 10.0f);
-        const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (outline);
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xb2));
-        g.strokePath (outline, juce::PathStrokeType (3.0f), juce::AffineTransform::translation (1.2f, 1.5f));
-    }
+            if (holding)
+            {
+                g.setFont (KeldorLookAndFeel::makeBoldFont (34.0f));
+                g.setColour (noteColour.withAlpha ((juce::uint8) 0xb2));
+                const int octaveX = (int) ((float) (x0 + width / 2) + noteWidth / 2.0f + 4.0f);
+                g.drawText (juce::String (tunerOctave), octaveX, y0 + 115, 60, 40, juce::Justification::centredLeft);
+            }
+        });
 
     // flat and sharp arrows at the ends
-    if (g.clipRegionIntersects (layout.flatBox))
-        drawTuneArrow (g, layout.flatBox, true, holding && tunerCents <= -3.0f);
-    if (g.clipRegionIntersects (layout.sharpBox))
-        drawTuneArrow (g, layout.sharpBox, false, holding && tunerCents >= 3.0f);
+    drawPart (g, layout.flatBox, [&] { drawTuneArrow (g, layout.flatBox, true, holding && tunerCents <= -3.0f); });
+    drawPart (g, layout.sharpBox, [&] { drawTuneArrow (g, layout.sharpBox, false, holding && tunerCents >= 3.0f); });
 
     // 41 segments, one per 2.5 cents; the one under the reading lit, the centre one too when in tune
     const int litIndex = holding ? std::clamp (juce::roundToInt ((tunerCents + 50.0f) / 100.0f * 40.0f), 0, 40) : -1;
     const float absCents = std::abs (tunerCents);
     const auto litColour = absCents < 3.0f ? Palette::green : (absCents < 15.0f ? Palette::amber : Palette::coral);
     for (int i = 0; i <= 40; ++i)
-    {
-        if (!g.clipRegionIntersects (layout.segmentBounds (i)))
-            continue;
-        const bool centre = i == 20;
-        const bool major = i % 5 == 0;
-        const auto idle = juce::Colour (centre ? 0xff3d6a50 : (major ? 0xff50545c : 0xff363940));
-        const auto segment = layout.segment (i);
-        const float corner = 0.3f * layout.step;
+        drawPart (g, layout.segmentBounds (i),
+                  [&]
+                  {
+                      const bool centre = i == 20;
+                      const bool major = i % 5 == 0;
+                      const auto idle = juce::Colour (centre ? 0xff3d6a50 : (major ? 0xff50545c : 0xff363940));
+                      const auto segment = layout.segment (i);
+                      const float corner = 0.3f * layout.step;
 
-        if (i == litIndex || (centre && inTune))
-        {
-            const juce::Rectangle<float> glow (segment.getX() - 3.0f, segment.getY() - 3.0f,
-                                               std::max (segment.getWidth() + 6.0f, 0.0f),
-                                               std::max (segment.getHeight() + 6.0f, 0.0f));
-            g.setColour (litColour.withAlpha ((juce::uint8) 0x40));
-            g.fillRoundedRectangle (glow, corner + 3.0f);
-            g.setColour (litColour);
-        }
-        else
-        {
-            g.setColour (idle);
-        }
-        g.fillRoundedRectangle (segment, corner);
-    }
+                      if (i == litIndex || (centre && inTune))
+                      {
+                          const juce::Rectangle<float> glow (segment.getX() - 3.0f, segment.getY() - 3.0f,
+                                                             std::max (segment.getWidth() + 6.0f, 0.0f),
+                                                             std::max (segment.getHeight() + 6.0f, 0.0f));
+                          g.setColour (litColour.withAlpha ((juce::uint8) 0x40));
+                          g.fillRoundedRectangle (glow, corner + 3.0f);
+                          g.setColour (litColour);
+                      }
+                      else
+                      {
+                          g.setColour (idle);
+                      }
+                      g.fillRoundedRectangle (segment, corner);
+                  });
 
     // frequency and deviation, or the hint
-    if (!g.clipRegionIntersects (layout.lineBounds))
-        return;
-    g.setFont (KeldorLookAndFeel::makeMediumFont (15.0f));
-    if (holding)
-    {
-        g.setColour (Palette::ivory.withAlpha ((juce::uint8) 0xd9));
-        g.drawText (juce::String (tunerFrequency, 2) + " Hz   " + (tunerCents >= 0.0f ? "+" : "") +
-                        juce::String (tunerCents, 1) + " cents",
-                    x0, y0 + 250, width, 40, juce::Justification::centred, true);
-    }
-    else
-    {
-        g.setColour (SchemeColours::darkGreyText);
-        g.drawText ("Play a single open string", x0, y0 + 250, width, 40, juce::Justification::centred, true);
-    }
+    drawPart (g, layout.lineBounds,
+              [&]
+              {
+                  g.setFont (KeldorLookAndFeel::makeMediumFont (15.0f));
+                  if (holding)
+                  {
+                      g.setColour (Palette::ivory.withAlpha ((juce::uint8) 0xd9));
+                      g.drawText (juce::String (tunerFrequency, 2) + " Hz   " + (tunerCents >= 0.0f ? "+" : "") +
+                                      juce::String (tunerCents, 1) + " cents",
+                                  x0, y0 + 250, width, 40, juce::Justification::centred, true);
+                  }
+                  else
+                  {
+                      g.setColour (SchemeColours::darkGreyText);
+                      g.drawText ("Play a single open string", x0, y0 + 250, width, 40, juce::Justification::centred,
+                                  true);
+                  }
+              });
 }
