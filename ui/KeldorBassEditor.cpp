@@ -38,6 +38,8 @@ KeldorBassEditor::KeldorBassEditor (KeldorBassProcessor& processorToUse)
     const float initialScale = openingScale (processor.uiScale);
 
     setLookAndFeel (&view.lookAndFeel);
+    // It fills every pixel: what lies behind it need not be painted.
+    setOpaque (true);
 
     addAndMakeVisible (view);
     setResizable (true, false);
