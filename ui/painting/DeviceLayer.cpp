@@ -61,8 +61,3 @@ void DeviceLayer::draw (juce::Graphics& g) const
             g.drawImageAt (image.getClippedImage (band - origin), band.getX(), band.getY());
     }
 }
-
-size_t DeviceLayer::bytes() const
-{
-    return image.isValid() ? (size_t) image.getWidth() * (size_t) image.getHeight() * 4 : 0;
-}

@@ -27,8 +27,6 @@ struct DeviceLayer
         return image.isValid() && area == viewArea && scale == deviceScale;
     }
 
-    size_t bytes() const;
-
     juce::Image image;
     /** What it shows, in view units. */
     juce::Rectangle<int> area;

@@ -17,8 +17,3 @@ void ViewLayers::reset()
     grain = {};
     underKey = {};
 }
-
-size_t ViewLayers::bytes() const
-{
-    return under.bytes() + shade.bytes() + grain.bytes();
-}

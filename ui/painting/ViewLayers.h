@@ -26,6 +26,4 @@ struct ViewLayers
     UnderLayerKey underKey;
 
     void reset();
-    /** Bytes of the three images. */
-    size_t bytes() const;
 };
