@@ -63,6 +63,14 @@ std::vector<float> bassTone (bool vibrato)
     return signal;
 }
 
+/** Runs the message loop for a while as an application's does: waiting for the next event, not polling. */
+void runMessageLoop (double milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::detail::dispatchNextMessageOnSystemQueue (false);
+}
+
 double seconds (clockid_t clock)
 {
     timespec t{};
@@ -92,13 +100,13 @@ int main (int argc, char** argv)
         AudioThread audio (processor, bassTone (options.vibrato));
 
         // settle: the first paints, the faceplate, a full tuner history
-        uitest::pumpMessages (1500);
+        runMessageLoop (1500.0);
 
         clockid_t audioClock{};
         pthread_getcpuclockid (audio.thread.native_handle(), &audioClock);
         const double wall0 = juce::Time::getMillisecondCounterHiRes() * 1.0e-3;
         const double process0 = seconds (CLOCK_PROCESS_CPUTIME_ID), audio0 = seconds (audioClock);
-        uitest::pumpMessages ((int) (options.seconds * 1000.0));
+        runMessageLoop (options.seconds * 1000.0);
         const double process1 = seconds (CLOCK_PROCESS_CPUTIME_ID), audio1 = seconds (audioClock);
         const double wall1 = juce::Time::getMillisecondCounterHiRes() * 1.0e-3;
 
