@@ -38,6 +38,8 @@ KeldorBassEditor::KeldorBassEditor (KeldorBassProcessor& processorToUse)
     const float initialScale = openingScale (processor.uiScale);
 
     setLookAndFeel (&view.lookAndFeel);
+    // It fills every pixel: what lies behind it need not be painted.
+    setOpaque (true);
 
     addAndMakeVisible (view);
 
@@ -92,12 +94,16 @@ void KeldorBassEditor::resized()
     if (resizer != nullptr)
         resizer->setBounds (getWidth() - resizerSize, getHeight() - resizerSize, resizerSize, resizerSize);
 
+    // A drag repaints at a new scale at every step: composited layers would be thrown away at once.
+    if (isShowing())
+        view.paintDirectly = true;
     startTimer (renderDelayMs);
 }
 
 void KeldorBassEditor::timerCallback()
 {
     stopTimer();
+    view.paintDirectly = false;
     view.setRenderScale ((float) getWidth() / (float) viewWidth);
 }
 

@@ -372,6 +372,7 @@ void KeldorBassView::setTunerVisible (bool on)
         numRecentPitches = 0;
     }
 
+    shownTuner = tunerFaceOf (tunerHoldTicks, tunerNoteName, tunerOctave, tunerCents, tunerFrequency);
     repaint (tunerArea);
 }
 
@@ -431,60 +432,4 @@ void KeldorBassView::renderFaceplate()
 void KeldorBassView::renderBackgroundTexture()
 {
     backgroundTexture = Backdrop::sharedTexture (getWidth(), getHeight(), lightMode);
-}
-
-void KeldorBassView::paint (juce::Graphics& g)
-{
-    const float deviceScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const bool wholePixels = std::abs (deviceScale - std::round (deviceScale)) < 1.0e-4f;
-    {
-        // The opaque plate covers its inside, so nothing under it is drawn. Only a clip on whole device pixels
-        // leaves the pixels it lets through unchanged.
-        juce::Graphics::ScopedSaveState state (g);
-        if (faceplateImage.isValid() && wholePixels)
-        {
-            // Inside the outline away from the rounded corners, 2 units clear of the soft edge.
-            g.excludeClipRegion (panelArea.reduced (2, 26));
-            g.excludeClipRegion (panelArea.reduced (26, 2));
-        }
-
-        g.fillAll (juce::Colours::black);
-        if (backgroundTexture.isNull() || backgroundTexture.getWidth() != 2 * getWidth() ||
-            backgroundTexture.getHeight() != 2 * getHeight())
-            renderBackgroundTexture();
-        g.drawImage (backgroundTexture, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-
-        Backdrop::drawHeaderDividers (g, headerArea, dividerX, lightMode);
-        Backdrop::drawPanelShadow (g, panelArea, getLocalBounds());
-    }
-    Backdrop::drawPanelFeet (g, panelArea);
-
-    g.setOpacity (1.0f);
-    const auto* set = wholePixels ? faceplate.get() : nullptr;
-    const bool tunerOn = tunerButton.getToggleState();
-    drawStretched (g, faceplateImage, panelArea, nullptr);
-    if (!tunerOn)
-        drawStretched (g, faceplateExtras, panelArea, set != nullptr ? &set->extrasCover : nullptr);
-    drawStretched (g, glowImage, glowArea, set != nullptr ? &set->glowCover : nullptr);
-
-    if (tunerOn)
-        drawTuner (g, tunerArea);
-    else
-        Backdrop::drawSectionDivider (g, panelArea, (driveKnob.slider.getBottom() + bassKnob.label.getY()) / 2);
-}
-
-void KeldorBassView::paintOverChildren (juce::Graphics& g)
-{
-    {
-        // The shade belongs to the faceplate: an open overlay's card, drawn above it, stays clear of it.
-        juce::Graphics::ScopedSaveState state (g);
-        if (settingsPanel != nullptr)
-            g.excludeClipRegion (settingsPanel->getCardBounds());
-        if (audioPanel != nullptr)
-            g.excludeClipRegion (audioPanel->getCardBounds());
-        Backdrop::drawPanelShade (g, panelArea, getHeight());
-    }
-    if (grainTile.isNull())
-        grainTile = Backdrop::makeGrainTile();
-    Backdrop::drawGrain (g, grainTile, getLocalBounds());
 }

@@ -6,10 +6,12 @@
 #include "ui/controls/PresetBox.h"
 #include "ui/controls/SiteLink.h"
 #include "ui/look/KeldorLookAndFeel.h"
+#include "ui/painting/ViewLayers.h"
 #include "ui/painting/faceplate/FaceplateCache.h"
 #include "ui/presets/ModalFocusKeeper.h"
 #include "ui/settings/AudioPanel.h"
 #include "ui/settings/SettingsPanel.h"
+#include "ui/tuner/TunerDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,6 +39,9 @@ public:
     void paint (juce::Graphics& g) override;
     /** The diagonal shade on the faceplate and the film grain over the whole view. */
     void paintOverChildren (juce::Graphics& g) override;
+    /** What paint draws under the tuner's reading: the backdrop, dividers, shadow, feet, faceplate images and glow,
+        then the tuner's bar panel or the row divider. Drawn directly, or once into a layer that paint copies. */
+    void paintUnderChildren (juce::Graphics& g);
     /** Places every child for the view's size. */
     void resized() override;
     /** Every 33 ms: the preset marker, the meters and the gain-reduction read-out, the tuner's analysis while the
@@ -97,6 +102,8 @@ public:
     void showSavePresetDialog();
     /** The tuner display: note, octave, cents bar with its arrows, text line (ui/TunerDisplay.cpp). */
     void drawTuner (juce::Graphics& g, juce::Rectangle<int> area);
+    /** The tuner display without its bar panel, which paintUnderChildren draws: note, arrows, segments, text. */
+    void drawTunerReading (juce::Graphics& g, juce::Rectangle<int> area);
 
     KeldorBassProcessor& processor;
     KeldorLookAndFeel lookAndFeel;
@@ -120,6 +127,8 @@ public:
     float tunerFrequency = 0.0f, tunerCents = 0.0f;
     juce::String tunerNoteName;
     int tunerOctave = 0, tunerHoldTicks = 0;
+    /** The display's face that the repaints asked for so far cover. */
+    TunerFace shownTuner;
     float recentPitches[5]{};
     int numRecentPitches = 0;
     juce::Rectangle<int> headerArea, inputArea, compArea, outputArea, presetArea, tunerArea, panelArea;
@@ -136,6 +145,11 @@ public:
     juce::ComponentDragger windowDragger;
     bool isDraggingWindow = false;
     float renderScale = 2.0f;
+    /** Set while the editor's size is changing: every paint draws the layers afresh instead of compositing them at
+        each step of a drag. */
+    bool paintDirectly = false;
+    /** The layers composited at the device scale of the last paint. */
+    ViewLayers layers;
     /** The scheme of the controls' colours, as applyControlColours last set them. */
     bool appliedLightMode = false;
 

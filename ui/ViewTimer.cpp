@@ -61,7 +61,12 @@ void KeldorBassView::timerCallback()
             numRecentPitches = 0;
         }
 
-        repaint (tunerDisplayBounds (tunerArea));
+        // Only the parts whose pixels change: with a steady tone, mostly the text line.
+        const auto face = tunerFaceOf (tunerHoldTicks, tunerNoteName, tunerOctave, tunerCents, tunerFrequency);
+        const auto changes = tunerChanges (tunerArea, shownTuner, face);
+        for (int i = 0; i < changes.count; ++i)
+            repaint (changes.areas[(size_t) i]);
+        shownTuner = face;
     }
 
     syncPresetSelection();

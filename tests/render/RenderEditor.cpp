@@ -166,8 +166,15 @@ void reportMemory (float scale)
     uitest::render (editor);
     const auto& v = editor.view;
     const std::pair<const char*, const juce::Image*> images[] = {
-        { "plate", &v.faceplateImage }, { "print layer", &v.printLayer },     { "badge", &v.faceplateExtras },
-        { "glow", &v.glowImage },       { "backdrop", &v.backgroundTexture }, { "grain", &v.grainTile },
+        { "plate", &v.faceplateImage },
+        { "print layer", &v.printLayer },
+        { "badge", &v.faceplateExtras },
+        { "glow", &v.glowImage },
+        { "backdrop", &v.backgroundTexture },
+        { "grain", &v.grainTile },
+        { "under-children layer", &v.layers.under.image },
+        { "shade layer", &v.layers.shade.image },
+        { "grain layer", &v.layers.grain.image },
     };
     size_t total = 0;
     std::cout << "cached images of one view at " << juce::roundToInt (scale * 100.0f) << " %:";

@@ -232,6 +232,8 @@ TEST (ViewPainting, DrawsTheSamePixelsAsEveryLayerPaintedWhole)
     // transparent; layered one over the other in full, the same steps give the same pixels at every scale.
     KeldorBassProcessor processor;
     KeldorBassView view (processor);
+    // the layers themselves, not their composited copy (PartialRepaintTest compares the two)
+    view.paintDirectly = true;
     for (const float scale : { 0.7f, 1.0f, 1.37f, 2.0f })
     {
         SCOPED_TRACE (scale);

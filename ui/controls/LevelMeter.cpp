@@ -31,6 +31,7 @@ float LevelMeter::mapToMeterPosition (float db, const Breakpoints& b, float floo
 
 void LevelMeter::setLevel (float value)
 {
+    const auto before = shape();
     const float db =
         isGainReduction ? value : (value > 0.0f ? std::max (20.0f * std::log10 (value), -100.0f) : -100.0f);
     const float target = isGainReduction ? mapToMeterPosition (db, gainReductionBreakpoints, 0.0f)
@@ -55,7 +56,20 @@ void LevelMeter::setLevel (float value)
         }
     }
 
-    repaint();
+    if (!(shape() == before))
+        repaint();
+}
+
+LevelMeter::Shape LevelMeter::shape() const
+{
+    const float h = (float) getHeight();
+    Shape s;
+    const float length = std::clamp (level, 0.0f, 1.0f) * h;
+    if (length > 0.5f)
+        s.bar = length;
+    if (!isGainReduction && peak > 0.02f && peak * h > length + 3.0f)
+        s.peakTop = h - peak * h;
+    return s;
 }
 
 juce::Colour LevelMeter::getBarColour() const
@@ -73,16 +87,17 @@ void LevelMeter::paint (juce::Graphics& g)
     g.setColour (c.withAlpha (lightMode ? 0.16f : 0.14f));
     g.fillRoundedRectangle (x, 0.0f, 4.0f, h, 2.0f);
 
-    const float length = std::clamp (level, 0.0f, 1.0f) * h;
-    if (length > 0.5f)
+    const auto drawn = shape();
+    if (drawn.bar > 0.0f)
     {
         g.setColour (c);
-        g.fillRoundedRectangle (x, isGainReduction ? 0.0f : h - length, 4.0f, length, std::min (length / 2.0f, 2.0f));
+        g.fillRoundedRectangle (x, isGainReduction ? 0.0f : h - drawn.bar, 4.0f, drawn.bar,
+                                std::min (drawn.bar / 2.0f, 2.0f));
     }
 
-    if (!isGainReduction && peak > 0.02f && peak * h > length + 3.0f)
+    if (drawn.peakTop >= 0.0f)
     {
         g.setColour (c.withAlpha ((juce::uint8) 0xcc));
-        g.fillRoundedRectangle (x, h - peak * h, 4.0f, 2.0f, 1.0f);
+        g.fillRoundedRectangle (x, drawn.peakTop, 4.0f, 2.0f, 1.0f);
     }
 }

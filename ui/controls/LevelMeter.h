@@ -20,12 +20,22 @@ public:
     explicit LevelMeter (bool isGainReduction);
 
     /** A linear amplitude in level mode, a gain reduction in dB in gain-reduction mode: moves the bar with its
-        ballistics (instant rise, 0.86 per update fall), the peak hold in level mode, and repaints. */
+        ballistics (instant rise, 0.86 per update fall), the peak hold in level mode, and repaints when what it
+        draws moved. */
     void setLevel (float value);
 
     /** 0..1 of the meter for a value in dB: eight equal segments between the floor and the breakpoints; a value
         on a breakpoint belongs to the segment above it, anything at or above the last breakpoint gives 1. */
     static float mapToMeterPosition (float db, const Breakpoints& breakpoints, float floorDb);
+
+    /** What paint draws of the bar and the peak line, in pixels: the bar's length (0 when too short to draw) and
+        the peak line's top (-1 when not drawn). */
+    struct Shape
+    {
+        float bar = 0.0f, peakTop = -1.0f;
+        bool operator== (const Shape& other) const { return bar == other.bar && peakTop == other.peakTop; }
+    };
+    Shape shape() const;
 
     /** The bar colour for the mode and the current theme. */
     juce::Colour getBarColour() const;

@@ -77,6 +77,28 @@ FootShapes footShapes (float cx, float t)
                          1.4f) };
 }
 
+/** A foot's paths and its shadow, built once. */
+struct CachedFoot
+{
+    CachedFoot (float centreX, float top)
+        : cx (centreX)
+        , t (top)
+        , shapes (footShapes (centreX, top))
+        , shadow (juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x8c), 5, { 2, 3 }), shapes.body,
+                  shapes.body.getBounds().getSmallestIntegerContainer().expanded (64))
+        // its strokes reach half a unit beyond the body, its shadow as far as the blurred image
+        , reach (shapes.body.getBounds().getSmallestIntegerContainer().expanded (1).getUnion (shadow.image.getBounds() +
+                                                                                              shadow.origin))
+    {
+    }
+
+    float cx, t;
+    FootShapes shapes;
+    CachedShadow shadow;
+    /** Everything the foot draws lies within this, in view units. */
+    juce::Rectangle<int> reach;
+};
+
 float footTop (juce::Rectangle<int> panelArea)
 {
     return (float) panelArea.getY() + 1.0f;
@@ -124,18 +146,15 @@ public:
         return *panels.back().shadow;
     }
 
-    /** The shadow of one foot's body; the feet lie well inside any clip, so none limits the blur. */
-    const CachedShadow& foot (const juce::Path& body)
+    /** One foot's shapes and blurred shadow; the feet lie well inside any clip, so none limits the blur. */
+    const CachedFoot& foot (float cx, float t)
     {
-        const auto bounds = body.getBounds();
         for (auto& e : feet)
-            if (e.bounds == bounds)
-                return *e.shadow;
+            if (e->cx == cx && e->t == t)
+                return *e;
 
-        const juce::DropShadow shadow (juce::Colours::black.withAlpha ((juce::uint8) 0x8c), 5, { 2, 3 });
-        const auto unlimited = bounds.getSmallestIntegerContainer().expanded (64);
-        feet.push_back ({ bounds, std::make_unique<CachedShadow> (shadow, body, unlimited) });
-        return *feet.back().shadow;
+        feet.push_back (std::make_unique<CachedFoot> (cx, t));
+        return *feet.back();
     }
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL_INLINE (BackdropCache)
@@ -152,13 +171,8 @@ private:
         juce::Rectangle<int> panelArea, viewBounds;
         std::unique_ptr<CachedShadow> shadow;
     };
-    struct FootEntry
-    {
-        juce::Rectangle<float> bounds;
-        std::unique_ptr<CachedShadow> shadow;
-    };
     std::vector<PanelEntry> panels;
-    std::vector<FootEntry> feet;
+    std::vector<std::unique_ptr<CachedFoot>> feet;
     std::vector<TextureEntry> textures;
 };
 
@@ -318,12 +332,10 @@ void drawPanelFeet (juce::Graphics& g, juce::Rectangle<int> panelArea)
     const float t = footTop (panelArea);
     for (const float cx : footCentres (panelArea))
     {
-        // A repaint elsewhere (a meter's, 30 times a second) skips building the foot's paths and strokes.
-        if (!g.clipRegionIntersects (
-                juce::Rectangle<float> (cx - 32.0f, t - 11.0f, 64.0f, 16.0f).getSmallestIntegerContainer()))
-            continue;
-        const auto foot = footShapes (cx, t);
-        drawFoot (g, foot, BackdropCache::getInstance()->foot (foot.body), cx, t);
+        // A repaint elsewhere skips the foot's strokes; one that reaches only its shadow draws that too.
+        const auto& foot = BackdropCache::getInstance()->foot (cx, t);
+        if (g.clipRegionIntersects (foot.reach))
+            drawFoot (g, foot.shapes, foot.shadow, cx, t);
     }
 }
 
