@@ -1,6 +1,9 @@
-// Cost of the procedural picture: each faceplate pass at render scales 2, 3 and 4, the whole render, and the
-// backdrop texture. The passes draw onto the images of one frame, as the render does.
+// Cost of the procedural picture: each faceplate pass at render scales 2, 3 and 4, the whole render, the
+// backdrop texture, and what the first editor of a process spends on them between its construction and its first
+// paint. The passes draw onto the images of one frame, as the render does.
 
+#include "engine/KeldorBassProcessor.h"
+#include "ui/KeldorBassEditor.h"
 #include "ui/painting/BackdropPainting.h"
 #include "ui/painting/faceplate/FaceplateGlow.h"
 #include "ui/painting/faceplate/FaceplateRender.h"
@@ -18,19 +21,23 @@ const juce::Rectangle<int> viewBounds (0, 0, 690, 596);
 
 using Pass = std::function<void (Faceplate::Frame&)>;
 
-/** Times one pass on a fresh frame whose generator has advanced through the passes before it. */
+/** Times one pass on one thread: its recording, on a frame whose generator has advanced through the passes before
+    it, and the painting of what it recorded on the plate and the print layer. */
 void timePass (benchmark::State& state, std::vector<Pass> before, Pass pass)
 {
     const float rs = (float) state.range (0) * 0.5f;
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto frame = std::make_unique<Faceplate::Frame> (rs, 540.0f, 514.0f);
+        Faceplate::Frame earlier (rs, 540.0f, 514.0f);
         for (auto& p : before)
-            p (*frame);
+            p (earlier);
+        auto frame = std::make_unique<Faceplate::Frame> (rs, 540.0f, 514.0f);
+        frame->random = earlier.random;
         state.ResumeTiming();
         pass (*frame);
-        benchmark::DoNotOptimize (frame->plateImage.getPixelData());
+        benchmark::DoNotOptimize (Faceplate::paintLayer (*frame, frame->plate, { 1 }));
+        benchmark::DoNotOptimize (Faceplate::paintLayer (*frame, frame->print, { 1 }));
     }
 }
 
@@ -48,7 +55,7 @@ void registerPasses()
         { "scuffs", drawScuffs },
         { "edgeWear", drawEdgeWear },
         { "edgeChips", drawEdgeChips },
-        { "badge", [] (Frame& f) { renderLogoBadge (f.rs, f.plateImage.getWidth(), f.plateImage.getHeight()); } },
+        { "badge", [] (Frame& f) { renderLogoBadge (f.rs, f.width, f.height); } },
         { "sheen", drawSheen },
         { "stripes", drawStripes },
         { "printGradients", drawPrintGradients },
@@ -64,6 +71,7 @@ void registerPasses()
                                       [before, p = pass] (benchmark::State& s) { timePass (s, before, p); })
             ->DenseRange (4, 8, 2)
             ->ArgName ("rsx2")
+            ->Iterations (5)
             ->Unit (benchmark::kMillisecond);
         before.push_back (pass);
     }
@@ -80,15 +88,18 @@ void glow (benchmark::State& state)
 }
 BENCHMARK (glow)->Name ("Faceplate/pass/glow")->DenseRange (4, 8, 2)->ArgName ("rsx2")->Unit (benchmark::kMillisecond);
 
+/** The whole render on one thread (threads 1) or on as many as the machine gives it (0). */
 void wholeRender (benchmark::State& state)
 {
+    const RenderSchedule schedule{ (int) state.range (1) };
     for (auto _ : state)
-        benchmark::DoNotOptimize (renderFaceplateImages ((float) state.range (0) * 0.5f, panelArea, viewBounds));
+        benchmark::DoNotOptimize (
+            renderFaceplateImages ((float) state.range (0) * 0.5f, panelArea, viewBounds, schedule));
 }
 BENCHMARK (wholeRender)
     ->Name ("Faceplate/whole")
-    ->DenseRange (4, 8, 2)
-    ->ArgName ("rsx2")
+    ->ArgsProduct ({ { 4, 6, 8 }, { 1, 2, 4, 8 } })
+    ->ArgNames ({ "rsx2", "threads" })
     ->Unit (benchmark::kMillisecond);
 
 void backdropTexture (benchmark::State& state)
@@ -101,5 +112,50 @@ BENCHMARK (backdropTexture)
     ->Arg (0)
     ->Arg (1)
     ->ArgName ("light")
+    ->Unit (benchmark::kMillisecond);
+
+/** From the construction of an editor at the given percent to the end of its first paint: the first editor of a
+    process (reopen 0: JUCE is started afresh, so no process-wide cache holds anything) or one opened again at the
+    scale the previous one used (reopen 1). */
+void firstEditor (benchmark::State& state)
+{
+    const float scale = (float) state.range (0) / 100.0f;
+    const bool reopen = state.range (1) != 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        auto processor = std::make_unique<KeldorBassProcessor>();
+        processor->uiScale = scale;
+        const auto paint = [] (KeldorBassEditor& editor)
+        {
+            juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+            juce::Graphics g (image);
+            editor.paintEntireComponent (g, true);
+        };
+        if (reopen)
+        {
+            KeldorBassEditor previous (*processor);
+            paint (previous);
+        }
+        state.ResumeTiming();
+
+        auto editor = std::make_unique<KeldorBassEditor> (*processor);
+        paint (*editor);
+
+        state.PauseTiming();
+        editor = nullptr;
+        processor = nullptr;
+        juce = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (firstEditor)
+    ->Name ("Editor/firstPaint")
+    ->ArgsProduct ({ { 100, 200 }, { 0, 1 } })
+    ->ArgNames ({ "percent", "reopen" })
+    ->Iterations (1)
+    ->Repetitions (9)
+    ->ReportAggregatesOnly (true)
     ->Unit (benchmark::kMillisecond);
 } // namespace
