@@ -318,8 +318,7 @@ void KeldorBassView::resized()
     if (audioPanel != nullptr)
         audioPanel->setBounds (getLocalBounds());
 
-    if (faceplateImage.isNull() ||
-        faceplateImage.getWidth() != juce::roundToInt ((float) panelArea.getWidth() * renderScale))
+    if (!faceplate.holdsOrAwaits (renderScale, panelArea, getLocalBounds()))
         renderFaceplate();
 
     // upper amplifier row: DRIVE and GRIND
@@ -410,13 +409,26 @@ void KeldorBassView::setRenderScale (float scale)
         return;
 
     renderScale = r;
-    renderFaceplate();
-    repaint();
+    // Rendered on other threads while the present images are drawn scaled; the view shows the new ones once
+    // they are there.
+    const auto show = [this]
+    {
+        showFaceplate();
+        repaint();
+    };
+    if (faceplate.acquireSoon (renderScale, panelArea, getLocalBounds(), show))
+        show();
 }
 
 void KeldorBassView::renderFaceplate()
 {
-    const auto& images = faceplate.acquire (renderScale, panelArea, getLocalBounds());
+    faceplate.acquire (renderScale, panelArea, getLocalBounds());
+    showFaceplate();
+}
+
+void KeldorBassView::showFaceplate()
+{
+    const auto& images = *faceplate.get();
     faceplateImage = images.plate;
     printLayer = images.print;
     faceplateExtras = images.extras;
