@@ -5,6 +5,7 @@
 #include "engine/KeldorBassProcessor.h"
 #include "ui/KeldorBassEditor.h"
 #include "ui/painting/BackdropPainting.h"
+#include "ui/painting/faceplate/FaceplateCache.h"
 #include "ui/painting/faceplate/FaceplateGlow.h"
 #include "ui/painting/faceplate/FaceplateRender.h"
 #include "ui/painting/faceplate/LogoBadge.h"
@@ -13,6 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+
+namespace juce::detail
+{
+// The framework's own step of its message loop, which the tests' helpers pump as well.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
 
 namespace
 {
@@ -114,13 +121,16 @@ BENCHMARK (backdropTexture)
     ->ArgName ("light")
     ->Unit (benchmark::kMillisecond);
 
-/** From the construction of an editor at the given percent to the end of its first paint: the first editor of a
-    process (reopen 0: JUCE is started afresh, so no process-wide cache holds anything) or one opened again at the
-    scale the previous one used (reopen 1). */
+/** From the construction of an editor at the given percent to the end of its first paint, opened as (second
+    argument) 0: the first editor of a process, JUCE started afresh so that no process-wide cache holds anything;
+    1: again at the scale the previous one used; 2: the first of a process whose processor was prepared and whose
+    message loop then ran until the faceplate rendered ahead was there, as in a host that plays before the window
+    opens. */
 void firstEditor (benchmark::State& state)
 {
     const float scale = (float) state.range (0) / 100.0f;
-    const bool reopen = state.range (1) != 0;
+    const bool reopen = state.range (1) == 1;
+    const bool prepared = state.range (1) == 2;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -138,6 +148,15 @@ void firstEditor (benchmark::State& state)
             KeldorBassEditor previous (*processor);
             paint (previous);
         }
+        if (prepared)
+        {
+            processor->prepareToPlay (48000.0, 256);
+            const auto until = juce::Time::getMillisecondCounter() + 3000;
+            do
+                if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
+                    juce::Thread::sleep (1);
+            while (FaceplateCache::getInstance()->isRendering() && juce::Time::getMillisecondCounter() < until);
+        }
         state.ResumeTiming();
 
         auto editor = std::make_unique<KeldorBassEditor> (*processor);
@@ -152,8 +171,8 @@ void firstEditor (benchmark::State& state)
 }
 BENCHMARK (firstEditor)
     ->Name ("Editor/firstPaint")
-    ->ArgsProduct ({ { 100, 200 }, { 0, 1 } })
-    ->ArgNames ({ "percent", "reopen" })
+    ->ArgsProduct ({ { 100, 200 }, { 0, 1, 2 } })
+    ->ArgNames ({ "percent", "opened" })
     ->Iterations (1)
     ->Repetitions (9)
     ->ReportAggregatesOnly (true)

@@ -1,5 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
 
+#include "ui/KeldorBassEditor.h"
+
 #include <cmath>
 
 void KeldorBassProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -15,6 +17,9 @@ void KeldorBassProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     tunerFeed.prepare (sampleRate);
 
     startFresh (sampleRate);
+
+    // A prepared processor is likely to be shown: its first editor then finds the faceplate rendered.
+    KeldorBassEditor::prepareFaceplate (uiScale.load());
 }
 
 void KeldorBassProcessor::reset()

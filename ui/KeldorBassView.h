@@ -48,6 +48,11 @@ public:
     void setRenderScale (float scale);
     /** Twice the display scale rounded up to a multiple of 0.25, never below 2.0. */
     static float renderScaleFor (float scale);
+    /** The faceplate's area for a view of this width. */
+    static juce::Rectangle<int> panelAreaFor (int width);
+    /** Starts rendering, in the background, the faceplate a view opening at this display scale shows, so that it
+        finds the images ready. */
+    static void renderFaceplateAhead (float scale);
     /** Shows the tuner display in place of the amplifier knobs, or the knobs again. */
     void setTunerVisible (bool on);
     /** Places one knob's caption and slider in an area. */

@@ -6,6 +6,7 @@
 #include "ui/painting/SharedPixels.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -272,6 +273,12 @@ juce::Image renderTexture (int width, int height, bool light)
         // would leave it: three draws per pixel.
         constexpr int bandRows = 32;
         const auto shared = sharedPixelsOf (texture);
+        {
+            // Its pages faulted in here, on one thread, rather than by all the bands at once.
+            const juce::Image::BitmapData pixels (shared, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < h2; ++y)
+                std::memset (pixels.getLinePointer (y), 0, (size_t) pixels.lineStride);
+        }
         const auto toByte = [] (float c) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (c)); };
         std::vector<std::function<void()>> bands;
         for (int top = 0; top < h2; top += bandRows)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -86,9 +87,20 @@ Frame::Frame (float renderScale, float panelWidth, float panelHeight)
     panel.addRoundedRectangle (0.0f, 0.0f, W, H, 24.0f, 24.0f, true, true, true, true);
 }
 
+juce::Image clearedImage (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, false);
+    // Written here, on one thread: the pages arrive before the bands, which would otherwise fault them in together
+    // and queue on the kernel's page-table locks.
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < height; ++y)
+        std::memset (pixels.getLinePointer (y), 0, (size_t) pixels.lineStride);
+    return image;
+}
+
 juce::Image paintLayer (const Frame& f, const Layer& layer, const RenderSchedule& schedule)
 {
-    juce::Image image (juce::Image::ARGB, f.width, f.height, true);
+    auto image = clearedImage (f.width, f.height);
     runInParallel (layer.bandTasks (image, f.rs, schedule.bandRows), schedule.threads);
     return image;
 }
@@ -416,8 +428,8 @@ FaceplateImages renderFaceplatePictures (float rs, juce::Rectangle<int> panelAre
     drawScrews (f.plate, f.random, f.W, f.H);
 
     FaceplateImages images;
-    images.plate = juce::Image (juce::Image::ARGB, f.width, f.height, true);
-    images.print = juce::Image (juce::Image::ARGB, f.width, f.height, true);
+    images.plate = clearedImage (f.width, f.height);
+    images.print = clearedImage (f.width, f.height);
 
     // The badge draws on an image of its own; the bands of the plate and the print layer follow it.
     std::vector<std::function<void()>> tasks{ [&] { images.extras = renderLogoBadge (rs, f.width, f.height); } };

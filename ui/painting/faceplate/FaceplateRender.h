@@ -71,6 +71,9 @@ struct Frame
     juce::Path panel;
 };
 
+/** A cleared ARGB image whose pixels are all in memory already. */
+juce::Image clearedImage (int width, int height);
+
 /** A cleared image of the frame's pixel size with the layer painted on it, on the schedule's threads. */
 juce::Image paintLayer (const Frame& f, const Layer& layer, const RenderSchedule& schedule = {});
 

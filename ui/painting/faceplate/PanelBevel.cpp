@@ -1,6 +1,7 @@
 #include "ui/painting/faceplate/PanelBevel.h"
 
 #include "ui/painting/SharedPixels.h"
+#include "ui/painting/faceplate/FaceplateRender.h"
 
 #include <cmath>
 
@@ -141,7 +142,7 @@ juce::Colour bevelPixel (int x, int y, float rs, float W, float H)
 
 void drawPanelBevel (Layer& plate, float rs, float W, float H)
 {
-    const juce::Image shading (juce::Image::ARGB, juce::roundToInt (rs * W), juce::roundToInt (rs * H), true);
+    const auto shading = clearedImage (juce::roundToInt (rs * W), juce::roundToInt (rs * H));
     plate.addToEveryBand (
         [shading, shared = sharedPixelsOf (shading), rs, W, H] (juce::Graphics& g, juce::Range<int> rows)
         {
