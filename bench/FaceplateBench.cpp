@@ -177,4 +177,48 @@ BENCHMARK (firstEditor)
     ->Repetitions (9)
     ->ReportAggregatesOnly (true)
     ->Unit (benchmark::kMillisecond);
+/** The longest the message thread is held once a resize from 100 % to 200 % has come to rest: the expiry of the
+    editor's render timer, every message until the faceplate for the new scale shows, and the repaint after it. */
+void resizeAcrossARenderStep (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        KeldorBassProcessor processor;
+        KeldorBassEditor editor (processor);
+        juce::Image image (juce::Image::ARGB, 1380, 1192, true);
+        editor.setSize (1380, 1192);
+
+        double longest = 0.0;
+        const auto timed = [&] (auto&& run)
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            run();
+            longest = juce::jmax (longest, juce::Time::getMillisecondCounterHiRes() - start);
+        };
+        timed ([&] { editor.timerCallback(); });
+        const auto until = juce::Time::getMillisecondCounter() + 3000;
+        while (editor.view.faceplateImage.getWidth() != 2160 && juce::Time::getMillisecondCounter() < until)
+            timed (
+                [&]
+                {
+                    if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
+                        juce::Thread::sleep (1);
+                });
+        timed (
+            [&]
+            {
+                juce::Graphics g (image);
+                editor.paintEntireComponent (g, true);
+            });
+        state.SetIterationTime (longest / 1000.0);
+    }
+}
+BENCHMARK (resizeAcrossARenderStep)
+    ->Name ("Editor/resizeLongestBlock")
+    ->Iterations (1)
+    ->Repetitions (9)
+    ->ReportAggregatesOnly (true)
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);
 } // namespace
