@@ -219,6 +219,18 @@ TEST (EditorScaling, ANewRenderScaleRendersInTheBackgroundWhileThePresentFacepla
     EXPECT_TRUE (drawtest::samePixels (editor.view.glowImage, direct.glow));
 }
 
+TEST (EditorScaling, APreparedProcessorsFirstEditorFindsItsFaceplateRenderedAhead)
+{
+    KeldorBassProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    auto* cache = FaceplateCache::getInstance();
+    const auto ahead = [&] { return cache->find (2.0f, KeldorBassView::panelAreaFor (690), { 0, 0, 690, 596 }); };
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return !cache->isRendering() && ahead() != nullptr; }, 4000));
+
+    KeldorBassEditor editor (processor);
+    EXPECT_EQ (faceplatePixels (editor), ahead()->plate.getPixelData().get());
+}
+
 TEST (EditorScaling, ScaledViewCoversTheEditorAndDrawsTheSamePicture)
 {
     KeldorBassProcessor processor;
