@@ -1,5 +1,7 @@
 #include "engine/KeldorBassProcessor.h"
 
+#include "ui/KeldorBassEditor.h"
+
 #include <cmath>
 
 namespace
@@ -34,6 +36,9 @@ void KeldorBassProcessor::prepareToPlay (double hostSampleRate, int maximumExpec
     tunerFeed.prepare (sampleRate);
 
     startFresh (sampleRate);
+
+    // A prepared processor is likely to be shown: its first editor then finds the faceplate rendered.
+    KeldorBassEditor::prepareFaceplate (uiScale.load());
 }
 
 void KeldorBassProcessor::reset()

@@ -5,15 +5,16 @@
 #include <functional>
 
 /** Hands files and web addresses to the desktop's default programs through its opener (xdg-open), never through
-    a shell and never running the file itself. */
+    a shell and never running the file itself. A call returns once the opener has started, without waiting for it
+    to finish, and leaves no process or thread of ours behind. */
 namespace ShellOpen
 {
-/** Opens the file or folder with its default program; false when it does not exist, the opener is missing or
-    the opener fails. */
+/** Opens the file or folder with its default program; false when it does not exist or the opener is missing or
+    cannot be started. How the opener fares afterwards is not waited for. */
 bool openFile (const juce::File& file);
 
-/** Opens an http or https address in the default browser; false for other addresses, a missing opener or one
-    that fails. */
+/** Opens an http or https address in the default browser; false for other addresses or an opener that is missing
+    or cannot be started. How the opener fares afterwards is not waited for. */
 bool openWebAddress (const juce::URL& address);
 
 /** While it lives, both calls go to these handlers instead of the desktop; for tests. */

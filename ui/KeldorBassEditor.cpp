@@ -107,6 +107,14 @@ void KeldorBassEditor::timerCallback()
     view.setRenderScale ((float) getWidth() / (float) viewWidth);
 }
 
+void KeldorBassEditor::prepareFaceplate (float storedScale)
+{
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    juce::MessageManager::callAsync ([storedScale]
+                                     { KeldorBassView::renderFaceplateAhead (openingScale (storedScale)); });
+}
+
 void KeldorBassEditor::parentHierarchyChanged()
 {
     constrainer.watchTopLevel();

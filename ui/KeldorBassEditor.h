@@ -31,6 +31,11 @@ public:
     /** 300 ms after the last resize: lets the view render its faceplate for the new scale. */
     void timerCallback() override;
 
+    /** Has the faceplate for an editor opening at the stored scale rendered in the background, posted to the
+        message thread: a prepared processor's first editor finds it ready. Any thread; nothing without a message
+        manager. */
+    static void prepareFaceplate (float storedScale);
+
     /** Hides every "Options" button directly inside the editor's top-level window; nothing when the editor is gone. */
     static void hideOptionsButton (juce::Component::SafePointer<KeldorBassEditor> editor);
 

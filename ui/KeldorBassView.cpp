@@ -306,11 +306,8 @@ void KeldorBassView::resized()
     secondRow.removeFromLeft (8);
     cabButton.setBounds (secondRow);
 
-    const int available = juce::jmax (0, width - 36);
-    const int panelWidth = juce::jmin (540, available);
-    const int panelX = 18 + (available - panelWidth) / 2;
-    tunerArea = { panelX, 160, panelWidth, 436 };
-    panelArea = { panelX, 160, panelWidth, 514 };
+    panelArea = panelAreaFor (width);
+    tunerArea = panelArea.withHeight (436);
 
     siteLink.setBounds (panelArea.getX() + 250, panelArea.getY() + 181, 40, 44);
     if (settingsPanel != nullptr)
@@ -318,8 +315,7 @@ void KeldorBassView::resized()
     if (audioPanel != nullptr)
         audioPanel->setBounds (getLocalBounds());
 
-    if (faceplateImage.isNull() ||
-        faceplateImage.getWidth() != juce::roundToInt ((float) panelArea.getWidth() * renderScale))
+    if (!faceplate.holdsOrAwaits (renderScale, panelArea, getLocalBounds()))
         renderFaceplate();
 
     // upper amplifier row: DRIVE and GRIND
@@ -399,6 +395,20 @@ void KeldorBassView::mouseUp (const juce::MouseEvent&)
 }
 
 //==============================================================================
+juce::Rectangle<int> KeldorBassView::panelAreaFor (int width)
+{
+    const int available = juce::jmax (0, width - 36);
+    const int panelWidth = juce::jmin (540, available);
+    return { 18 + (available - panelWidth) / 2, 160, panelWidth, 514 };
+}
+
+void KeldorBassView::renderFaceplateAhead (float scale)
+{
+    const juce::Rectangle<int> bounds (viewWidth, viewHeight);
+    FaceplateCache::getInstance()->renderInBackground (renderScaleFor (scale), panelAreaFor (bounds.getWidth()),
+                                                       bounds);
+}
+
 float KeldorBassView::renderScaleFor (float scale)
 {
     return std::ceil (4.0f * juce::jmax (scale, 1.0f)) * 0.5f;
@@ -411,13 +421,36 @@ void KeldorBassView::setRenderScale (float scale)
         return;
 
     renderScale = r;
-    renderFaceplate();
-    repaint();
+    // Rendered on other threads while the present images are drawn scaled; the view shows the new ones once
+    // they are there.
+    const auto show = [this]
+    {
+        showFaceplate();
+        repaint();
+    };
+    if (faceplate.acquireSoon (renderScale, panelArea, getLocalBounds(), show))
+        show();
 }
 
 void KeldorBassView::renderFaceplate()
 {
-    const auto& images = faceplate.acquire (renderScale, panelArea, getLocalBounds());
+    // While other threads render a missing faceplate, this one makes the backdrop's pictures the first paint
+    // needs; then it waits for the faceplate.
+    if (FaceplateCache::getInstance()->find (renderScale, panelArea, getLocalBounds()) == nullptr)
+    {
+        FaceplateCache::getInstance()->renderInBackground (renderScale, panelArea, getLocalBounds());
+        renderBackgroundTexture();
+        juce::Image scratch (juce::Image::ARGB, 1, 1, true);
+        juce::Graphics g (scratch);
+        Backdrop::drawPanelShadow (g, panelArea, getLocalBounds());
+    }
+    faceplate.acquire (renderScale, panelArea, getLocalBounds());
+    showFaceplate();
+}
+
+void KeldorBassView::showFaceplate()
+{
+    const auto& images = *faceplate.get();
     faceplateImage = images.plate;
     printLayer = images.print;
     faceplateExtras = images.extras;

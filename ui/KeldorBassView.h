@@ -48,10 +48,16 @@ public:
         tuner is on, and the preset selection (ui/ViewTimer.cpp). */
     void timerCallback() override;
 
-    /** Renders the faceplate again when the render scale for this display scale moved by 0.01 or more. */
+    /** Renders the faceplate again when the render scale for this display scale moved by 0.01 or more, in the
+        background: the present images are drawn until the new ones are there. */
     void setRenderScale (float scale);
     /** Twice the display scale rounded up to a multiple of 0.25, never below 2.0. */
     static float renderScaleFor (float scale);
+    /** The faceplate's area for a view of this width. */
+    static juce::Rectangle<int> panelAreaFor (int width);
+    /** Starts rendering, in the background, the faceplate a view opening at this display scale shows, so that it
+        finds the images ready. */
+    static void renderFaceplateAhead (float scale);
     /** Shows the tuner display in place of the amplifier knobs, or the knobs again. */
     void setTunerVisible (bool on);
     /** Places one knob's caption and slider in an area. */
@@ -63,6 +69,8 @@ public:
     void updateGrindState();
     /** Takes the faceplate images for the render scale from the process-wide cache, rendering them when missing. */
     void renderFaceplate();
+    /** Draws the images of the set the view holds from now on and hands their print layer to the look-and-feel. */
+    void showFaceplate();
     /** Builds the backdrop texture for the view's size and the current theme. */
     void renderBackgroundTexture();
     /** Lists the user presets afresh and fills the box: factory presets, "MY PRESETS", the two actions. */

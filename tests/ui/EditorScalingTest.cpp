@@ -1,4 +1,5 @@
 #include "engine/KeldorBassProcessor.h"
+#include "tests/ui/DrawingTestHelpers.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/KeldorBassEditor.h"
 
@@ -14,10 +15,16 @@ const void* faceplatePixels (const KeldorBassEditor& editor)
     return editor.view.faceplateImage.getPixelData().get();
 }
 
-/** Waits for the editor's one-shot timer to expire. */
+/** Waits for the editor's one-shot timer to expire and for the faceplate it asks for, rendered in the background. */
 bool waitForRenderTimer (KeldorBassEditor& editor)
 {
-    return uitest::pumpUntil ([&] { return !editor.isTimerRunning(); }, 2000);
+    return uitest::pumpUntil (
+        [&]
+        {
+            return !editor.isTimerRunning() &&
+                   editor.view.faceplateImage.getWidth() == juce::roundToInt (540.0f * editor.view.renderScale);
+        },
+        4000);
 }
 
 float transformScale (const juce::Component& c)
@@ -184,6 +191,44 @@ TEST (EditorScaling, ABurstOfResizesRendersOnceAfterTheLast)
     EXPECT_EQ (renders, 1);
     EXPECT_GE (renderedAt - lastResize, 250.0);              // the framework's timer may fire a few ms early
     EXPECT_EQ (editor.view.faceplateImage.getWidth(), 2160); // the last width, 1380, renders at 4.0
+}
+
+TEST (EditorScaling, ANewRenderScaleRendersInTheBackgroundWhileThePresentFaceplateShows)
+{
+    KeldorBassProcessor processor;
+    KeldorBassEditor editor (processor);
+    ASSERT_TRUE (waitForRenderTimer (editor));
+    const auto* before = faceplatePixels (editor);
+
+    editor.setSize (1380, 1192);
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return !editor.isTimerRunning(); }, 2000));
+    // The timer has handed the render to other threads: the message thread is back, the old images still show
+    // and paint scaled.
+    EXPECT_FLOAT_EQ (editor.view.renderScale, 4.0f);
+    EXPECT_EQ (faceplatePixels (editor), before);
+    EXPECT_TRUE (FaceplateCache::getInstance()->isRendering());
+    const auto meanwhile = uitest::render (editor);
+    EXPECT_EQ (meanwhile.getWidth(), 1380);
+
+    ASSERT_TRUE (waitForRenderTimer (editor));
+    EXPECT_EQ (editor.view.faceplateImage.getWidth(), 2160);
+    EXPECT_FALSE (FaceplateCache::getInstance()->isRendering());
+    // What arrived is what rendering on the message thread gives.
+    const auto direct = renderFaceplateImages (4.0f, editor.view.panelArea, editor.view.getLocalBounds(), { 1, 0 });
+    EXPECT_TRUE (drawtest::samePixels (editor.view.faceplateImage, direct.plate));
+    EXPECT_TRUE (drawtest::samePixels (editor.view.glowImage, direct.glow));
+}
+
+TEST (EditorScaling, APreparedProcessorsFirstEditorFindsItsFaceplateRenderedAhead)
+{
+    KeldorBassProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    auto* cache = FaceplateCache::getInstance();
+    const auto ahead = [&] { return cache->find (2.0f, KeldorBassView::panelAreaFor (690), { 0, 0, 690, 596 }); };
+    ASSERT_TRUE (uitest::pumpUntil ([&] { return !cache->isRendering() && ahead() != nullptr; }, 4000));
+
+    KeldorBassEditor editor (processor);
+    EXPECT_EQ (faceplatePixels (editor), ahead()->plate.getPixelData().get());
 }
 
 TEST (EditorScaling, ScaledViewCoversTheEditorAndDrawsTheSamePicture)

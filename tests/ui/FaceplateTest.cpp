@@ -105,17 +105,31 @@ TEST (Faceplate, RendersTheSameImagesEveryTimeAndInBothThemes)
 TEST (Faceplate, BandedPassesDrawWhatOneContextOverTheWholeImageDraws)
 {
     using namespace Faceplate;
-    Frame banded (2.5f, 540.0f, 514.0f), whole (2.5f, 540.0f, 514.0f);
-    whole.bandRows = whole.plateImage.getHeight();
+    Frame f (2.5f, 540.0f, 514.0f);
     for (auto* pass :
          { drawBase, drawWarmLight, drawShade, drawDust, drawChips, drawLightPools, drawScratchSet, drawScuffs,
            drawEdgeWear, drawEdgeChips, drawSheen, drawStripes, drawPrintGradients, drawPrintSpeckles })
+        pass (f);
+    drawPanelBevel (f.plate, f.rs, f.W, f.H);
+    drawScrews (f.plate, f.random, f.W, f.H);
+    for (const auto* layer : { &f.plate, &f.print })
+        EXPECT_TRUE (samePixels (paintLayer (f, *layer, { 1, 32 }), paintLayer (f, *layer, { 1, 0 })));
+}
+
+TEST (Faceplate, ParallelRenderGivesTheSerialRendersPixels)
+{
+    for (const float rs : { 2.0f, 3.5f, 4.0f })
     {
-        pass (banded);
-        pass (whole);
+        SCOPED_TRACE (rs);
+        const auto serial = renderFaceplateImages (rs, panelArea, viewBounds, { 1, 0 });
+        const auto parallel = renderFaceplateImages (rs, panelArea, viewBounds, { 6, 16 });
+        EXPECT_TRUE (samePixels (parallel.plate, serial.plate));
+        EXPECT_TRUE (samePixels (parallel.print, serial.print));
+        EXPECT_TRUE (samePixels (parallel.extras, serial.extras));
+        EXPECT_TRUE (samePixels (parallel.glow, serial.glow));
+        EXPECT_TRUE (parallel.extrasCover.getBounds() == serial.extrasCover.getBounds() &&
+                     parallel.extrasCover.getNumRectangles() == serial.extrasCover.getNumRectangles());
     }
-    EXPECT_TRUE (samePixels (banded.plateImage, whole.plateImage));
-    EXPECT_TRUE (samePixels (banded.printImage, whole.printImage));
 }
 
 TEST (Faceplate, PlateStopsAtItsRoundedOutlineWhileThePrintLayerReachesTheCorners)
@@ -178,12 +192,10 @@ TEST (Faceplate, BevelLightsOnlyTheBandInsideTheOutline)
     EXPECT_GT (upperRight, top);
 
     // The plate's bevel pass, which scans only the band's rows and ends, draws what a full scan draws.
-    juce::Image drawn (juce::Image::ARGB, 1080, 1028, true), reference (juce::Image::ARGB, 1080, 1028, true);
-    {
-        juce::Graphics g (drawn);
-        g.addTransform (juce::AffineTransform::scale (rs));
-        Faceplate::drawPanelBevel (g, rs, 540.0f, 514.0f);
-    }
+    Faceplate::Frame frame (rs, 540.0f, 514.0f);
+    Faceplate::drawPanelBevel (frame.plate, rs, 540.0f, 514.0f);
+    const auto drawn = Faceplate::paintLayer (frame, frame.plate);
+    juce::Image reference (juce::Image::ARGB, 1080, 1028, true);
     {
         juce::Image shading (juce::Image::ARGB, 1080, 1028, true);
         for (int y = 0; y < 1028; ++y)

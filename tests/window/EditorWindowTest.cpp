@@ -49,8 +49,8 @@ TEST (EditorWindow, DraggingTheCornerResizerScalesTheViewAndStoresTheScale)
     EXPECT_NEAR (viewOnScreen.getWidth(), 1035, 1);
 
     // The faceplate is rendered for the new size once the drag has rested.
-    EXPECT_TRUE (uitest::pumpUntil ([&] { return editor.view.renderScale == 3.0f; }, 2000));
-    EXPECT_EQ (editor.view.faceplateImage.getWidth(), 1620);
+    EXPECT_TRUE (uitest::pumpUntil ([&] { return editor.view.faceplateImage.getWidth() == 1620; }, 4000));
+    EXPECT_FLOAT_EQ (editor.view.renderScale, 3.0f);
 
     // A click lands on the control drawn under the pointer at this scale.
     ASSERT_FALSE (processor.bypassed.load());

@@ -1,8 +1,12 @@
 #include "ui/painting/BackdropPainting.h"
 
 #include "ui/look/Palette.h"
+#include "ui/painting/ParallelTasks.h"
+#include "ui/painting/RandomJump.h"
+#include "ui/painting/SharedPixels.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -277,18 +281,35 @@ juce::Image renderTexture (int width, int height, bool light)
     const int w2 = 2 * width, h2 = 2 * height;
     juce::Image texture (juce::Image::RGB, w2, h2, false, juce::NativeImageType());
     const Field field (w2, h2);
-    juce::Random dither (690614);
 
     {
-        const juce::Image::BitmapData pixels (texture, juce::Image::BitmapData::writeOnly);
+        // Bands of rows on several threads, each starting the dither where the walk through all rows before it
+        // would leave it: three draws per pixel.
+        constexpr int bandRows = 32;
+        const auto shared = sharedPixelsOf (texture);
+        {
+            // Its pages faulted in here, on one thread, rather than by all the bands at once.
+            const juce::Image::BitmapData pixels (shared, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < h2; ++y)
+                std::memset (pixels.getLinePointer (y), 0, (size_t) pixels.lineStride);
+        }
         const auto toByte = [] (float c) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (c)); };
-        for (int y = 0; y < h2; ++y)
-            for (int x = 0; x < w2; ++x)
-            {
-                const float d = dither.nextFloat() + dither.nextFloat() + dither.nextFloat() - 1.5f;
-                const auto c = field.channels (x, y, d, light);
-                pixels.setPixelColour (x, y, juce::Colour (toByte (c[0]), toByte (c[1]), toByte (c[2])));
-            }
+        std::vector<std::function<void()>> bands;
+        for (int top = 0; top < h2; top += bandRows)
+            bands.push_back (
+                [&, top]
+                {
+                    auto dither = randomAfterDraws (690614, (juce::uint64) top * (juce::uint64) w2 * 3);
+                    const juce::Image::BitmapData pixels (shared, juce::Image::BitmapData::writeOnly);
+                    for (int y = top; y < juce::jmin (h2, top + bandRows); ++y)
+                        for (int x = 0; x < w2; ++x)
+                        {
+                            const float d = dither.nextFloat() + dither.nextFloat() + dither.nextFloat() - 1.5f;
+                            const auto c = field.channels (x, y, d, light);
+                            pixels.setPixelColour (x, y, juce::Colour (toByte (c[0]), toByte (c[1]), toByte (c[2])));
+                        }
+                });
+        runInParallel (bands);
     }
 
     juce::Graphics g (texture);

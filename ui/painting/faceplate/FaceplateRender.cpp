@@ -1,11 +1,15 @@
 #include "ui/painting/faceplate/FaceplateRender.h"
 
 #include "ui/look/KeldorLookAndFeel.h"
+#include "ui/painting/ParallelTasks.h"
 #include "ui/painting/faceplate/FaceplateGlow.h"
 #include "ui/painting/faceplate/LogoBadge.h"
 #include "ui/painting/faceplate/PanelBevel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -33,9 +37,21 @@ juce::Path polygon (float x, float y, int m, Angle&& theta, Radius&& rho)
     return p;
 }
 
-void fillPanelRect (Faceplate::Frame& f, juce::Graphics& g)
+/** A fill of the whole panel rectangle, which every band receives. */
+void fillPanel (Faceplate::Layer& layer, float W, float H, juce::FillType fill)
 {
-    g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, f.W, f.H));
+    layer.addToEveryBand (
+        [W, H, fill] (juce::Graphics& g, juce::Range<int>)
+        {
+            g.setFillType (fill);
+            g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, W, H));
+        });
+}
+
+/** The area a stroke of the path may touch, its half width and a unit of soft edge around it. */
+juce::Rectangle<float> strokeBounds (const juce::Path& path, float width)
+{
+    return path.getBounds().expanded (width / 2.0f + 1.0f);
 }
 
 /** The stripes' gradient from (0, 0) to (0.9 W, 0.75 H), all cream, with the alphas of one column of stops. */
@@ -65,14 +81,28 @@ Frame::Frame (float renderScale, float panelWidth, float panelHeight)
     : rs (renderScale)
     , W (panelWidth)
     , H (panelHeight)
-    , plateImage (juce::Image::ARGB, juce::roundToInt (rs * W), juce::roundToInt (rs * H), true)
-    , printImage (juce::Image::ARGB, plateImage.getWidth(), plateImage.getHeight(), true)
-    , plate (plateImage)
-    , print (printImage)
+    , width (juce::roundToInt (rs * W))
+    , height (juce::roundToInt (rs * H))
 {
-    plate.addTransform (juce::AffineTransform::scale (rs));
-    print.addTransform (juce::AffineTransform::scale (rs));
     panel.addRoundedRectangle (0.0f, 0.0f, W, H, 24.0f, 24.0f, true, true, true, true);
+}
+
+juce::Image clearedImage (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, false);
+    // Written here, on one thread: the pages arrive before the bands, which would otherwise fault them in together
+    // and queue on the kernel's page-table locks.
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < height; ++y)
+        std::memset (pixels.getLinePointer (y), 0, (size_t) pixels.lineStride);
+    return image;
+}
+
+juce::Image paintLayer (const Frame& f, const Layer& layer, const RenderSchedule& schedule)
+{
+    auto image = clearedImage (f.width, f.height);
+    runInParallel (layer.bandTasks (image, f.rs, schedule.bandRows), schedule.threads);
+    return image;
 }
 
 juce::Point<float> perimeterPoint (float t, float d, float W, float H)
@@ -94,52 +124,41 @@ juce::Point<float> perimeterPoint (float t, float d, float W, float H)
 
 void drawBase (Frame& f)
 {
-    f.plate.setColour (juce::Colour (0xff242529));
-    f.plate.fillPath (f.panel);
-    f.plate.saveState();
-    f.plate.reduceClipRegion (f.panel);
+    f.plate.addToEveryBand (
+        [panel = f.panel] (juce::Graphics& g, juce::Range<int>)
+        {
+            g.setColour (juce::Colour (0xff242529));
+            g.fillPath (panel);
+            g.saveState();
+            g.reduceClipRegion (panel);
+        });
 }
 
 void drawWarmLight (Frame& f)
 {
     const auto warm = KeldorLookAndFeel::warmTint (juce::Colour (0xff3a3b40));
-    f.plate.setGradientFill (radial (warm.withAlpha (0.85f), 0.22f * f.W, -0.08f * f.H, warm.withAlpha (0.0f),
-                                     1.27f * f.W, -0.08f * f.H, 0.45, warm.withAlpha (0.35f)));
-    fillPanelRect (f, f.plate);
+    fillPanel (f.plate, f.W, f.H,
+               radial (warm.withAlpha (0.85f), 0.22f * f.W, -0.08f * f.H, warm.withAlpha (0.0f), 1.27f * f.W,
+                       -0.08f * f.H, 0.45, warm.withAlpha (0.35f)));
 }
 
 void drawShade (Frame& f)
 {
-    f.plate.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.0f), 0.3f * f.W, 0.15f * f.H,
-                                                   juce::Colours::black.withAlpha (0.32f), f.W, 0.9f * f.H, false));
-    fillPanelRect (f, f.plate);
+    fillPanel (f.plate, f.W, f.H,
+               juce::ColourGradient (juce::Colours::black.withAlpha (0.0f), 0.3f * f.W, 0.15f * f.H,
+                                     juce::Colours::black.withAlpha (0.32f), f.W, 0.9f * f.H, false));
 }
 
-void paintInBands (juce::Image& image, float rs, int bandRows, const juce::Path* clip,
-                   const std::vector<juce::Rectangle<float>>& bounds,
-                   const std::function<void (juce::Graphics&, size_t)>& draw)
+/** Filled ellipses, each in its own colour. */
+void addDots (Layer& layer, std::vector<juce::Colour> colours, std::vector<juce::Rectangle<float>> dots)
 {
-    const int numBands = (image.getHeight() + bandRows - 1) / bandRows;
-    std::vector<std::vector<size_t>> bands ((size_t) numBands);
-    for (size_t i = 0; i < bounds.size(); ++i)
-    {
-        const auto device = bounds[i].transformedBy (juce::AffineTransform::scale (rs));
-        const int first = juce::jmax (0, ((int) std::floor (device.getY()) - 1) / bandRows);
-        const int last = juce::jmin (numBands - 1, ((int) std::ceil (device.getBottom()) + 1) / bandRows);
-        for (int band = first; band <= last; ++band)
-            bands[(size_t) band].push_back (i);
-    }
-
-    for (int band = 0; band < numBands; ++band)
-    {
-        juce::Graphics g (image);
-        g.reduceClipRegion (0, band * bandRows, image.getWidth(), bandRows);
-        g.addTransform (juce::AffineTransform::scale (rs));
-        if (clip != nullptr)
-            g.reduceClipRegion (*clip);
-        for (const auto i : bands[(size_t) band])
-            draw (g, i);
-    }
+    auto bounds = dots;
+    layer.addShapes (std::move (bounds),
+                     [colours = std::move (colours), dots = std::move (dots)] (juce::Graphics& g, size_t i)
+                     {
+                         g.setColour (colours[i]);
+                         g.fillEllipse (dots[i]);
+                     });
 }
 
 void drawDust (Frame& f)
@@ -158,12 +177,7 @@ void drawDust (Frame& f)
         const float x = r.nextFloat() * f.W;
         dots[i] = { x, y, d, d };
     }
-    paintInBands (f.plateImage, f.rs, f.bandRows, &f.panel, dots,
-                  [&] (juce::Graphics& g, size_t i)
-                  {
-                      g.setColour (colours[i]);
-                      g.fillEllipse (dots[i]);
-                  });
+    addDots (f.plate, std::move (colours), std::move (dots));
 }
 
 void drawChips (Frame& f)
@@ -175,7 +189,7 @@ void drawChips (Frame& f)
     };
     auto& rnd = f.random;
     const int n = (int) (f.W * f.H / 300.0f);
-    std::vector<Chip> chips;
+    auto chips = std::make_shared<std::vector<Chip>>();
     std::vector<juce::Rectangle<float>> bounds;
     for (int i = 0; i < n; ++i)
     {
@@ -190,27 +204,25 @@ void drawChips (Frame& f)
             [&] { return (0.55f + 0.6f * rnd.nextFloat()) * r; });
         const float c = rnd.nextFloat();
         bounds.push_back (outline.getBounds());
-        chips.push_back ({ std::move (outline), r, c });
+        chips->push_back ({ std::move (outline), r, c });
     }
 
     // Each chip: a dark pit with a lighter lip where the pit, moved down and right, shows inside it.
-    const auto paintChips = [&] (juce::Image& image, const juce::Path* clip, bool onPlate)
-    {
-        paintInBands (image, f.rs, f.bandRows, clip, bounds,
-                      [&] (juce::Graphics& g, size_t i)
-                      {
-                          const auto& chip = chips[i];
-                          g.setColour (chipDark.withAlpha (onPlate ? 0.5f : 0.55f));
-                          g.fillPath (chip.outline);
-                          juce::Graphics::ScopedSaveState state (g);
-                          g.reduceClipRegion (chip.outline);
-                          g.setColour (onPlate ? juce::Colour (0xffc9ccd2).withAlpha (0.22f + 0.16f * chip.c)
-                                               : cream.withAlpha (0.25f));
-                          g.fillPath (chip.outline, juce::AffineTransform::translation (0.5f * chip.r, 0.55f * chip.r));
-                      });
-    };
-    paintChips (f.plateImage, &f.panel, true);
-    paintChips (f.printImage, nullptr, false);
+    for (const bool onPlate : { true, false })
+        (onPlate ? f.plate : f.print)
+            .addShapes (bounds,
+                        [chips, onPlate] (juce::Graphics& g, size_t i)
+                        {
+                            const auto& chip = (*chips)[i];
+                            g.setColour (chipDark.withAlpha (onPlate ? 0.5f : 0.55f));
+                            g.fillPath (chip.outline);
+                            juce::Graphics::ScopedSaveState state (g);
+                            g.reduceClipRegion (chip.outline);
+                            g.setColour (onPlate ? juce::Colour (0xffc9ccd2).withAlpha (0.22f + 0.16f * chip.c)
+                                                 : cream.withAlpha (0.25f));
+                            g.fillPath (chip.outline,
+                                        juce::AffineTransform::translation (0.5f * chip.r, 0.55f * chip.r));
+                        });
 }
 
 void drawLightPools (Frame& f)
@@ -221,9 +233,15 @@ void drawLightPools (Frame& f)
         const float x = rnd.nextFloat() * f.W;
         const float y = rnd.nextFloat() * f.H;
         const float r = 30.0f + 70.0f * rnd.nextFloat();
-        f.plate.setGradientFill (
-            juce::ColourGradient (cream.withAlpha (0.02f), x, y, juce::Colours::transparentWhite, x + r, y, true));
-        f.plate.fillEllipse (x - r, y - 0.6f * r, 2.0f * r, 1.2f * r);
+        const juce::ColourGradient pool (cream.withAlpha (0.02f), x, y, juce::Colours::transparentWhite, x + r, y,
+                                         true);
+        const juce::Rectangle<float> area (x - r, y - 0.6f * r, 2.0f * r, 1.2f * r);
+        f.plate.addShape (area.expanded (1.0f),
+                          [pool, area] (juce::Graphics& g)
+                          {
+                              g.setGradientFill (pool);
+                              g.fillEllipse (area);
+                          });
     }
 }
 
@@ -241,15 +259,27 @@ void drawScratches (Frame& f, float length, float alpha, float width)
     scratch.startNewSubPath (x0, y0);
     scratch.quadraticTo ((x0 + x1) / 2.0f - e * std::sin (phi), (y0 + y1) / 2.0f + e * std::cos (phi), x1, y1);
 
-    const juce::PathStrokeType round (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    f.plate.setColour (cream.withAlpha (alpha));
-    f.plate.strokePath (scratch, round);
-    f.plate.setColour (juce::Colours::black.withAlpha (0.8f * alpha));
-    f.plate.strokePath (scratch,
-                        juce::PathStrokeType (0.6f * width, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
-                        juce::AffineTransform::translation (0.0f, 0.6f));
-    f.print.setColour (juce::Colours::black.withAlpha (juce::jmin (1.0f, 4.0f * alpha)));
-    f.print.strokePath (scratch, round);
+    // The dark lower lip is moved down by 0.6 units.
+    const auto bounds = strokeBounds (scratch, width).getUnion (strokeBounds (scratch, width).translated (0.0f, 0.6f));
+    f.plate.addShape (bounds,
+                      [scratch, alpha, width] (juce::Graphics& g)
+                      {
+                          g.setColour (cream.withAlpha (alpha));
+                          g.strokePath (scratch, juce::PathStrokeType (width, juce::PathStrokeType::curved,
+                                                                       juce::PathStrokeType::rounded));
+                          g.setColour (juce::Colours::black.withAlpha (0.8f * alpha));
+                          g.strokePath (scratch,
+                                        juce::PathStrokeType (0.6f * width, juce::PathStrokeType::mitered,
+                                                              juce::PathStrokeType::butt),
+                                        juce::AffineTransform::translation (0.0f, 0.6f));
+                      });
+    f.print.addShape (bounds,
+                      [scratch, alpha, width] (juce::Graphics& g)
+                      {
+                          g.setColour (juce::Colours::black.withAlpha (juce::jmin (1.0f, 4.0f * alpha)));
+                          g.strokePath (scratch, juce::PathStrokeType (width, juce::PathStrokeType::curved,
+                                                                       juce::PathStrokeType::rounded));
+                      });
 }
 
 void drawScratchSet (Frame& f)
@@ -281,15 +311,23 @@ void drawScuffs (Frame& f)
         const float x = cx + (rnd.nextFloat() - 0.5f) * 40.0f;
         const float y = cy + (rnd.nextFloat() - 0.5f) * 14.0f;
         const float len = 6.0f + 22.0f * rnd.nextFloat();
-        f.plate.setColour (cream.withAlpha (0.03f + 0.04f * rnd.nextFloat()));
+        const auto colour = cream.withAlpha (0.03f + 0.04f * rnd.nextFloat());
         const float dy = (rnd.nextFloat() - 0.5f) * 4.0f;
-        f.plate.drawLine (x, y, x + len, y + dy, 0.6f);
+        const juce::Line<float> line (x, y, x + len, y + dy);
+        f.plate.addShape (juce::Rectangle<float> (line.getStart(), line.getEnd()).expanded (1.5f),
+                          [colour, line] (juce::Graphics& g)
+                          {
+                              g.setColour (colour);
+                              g.drawLine (line, 0.6f);
+                          });
     }
 }
 
 void drawEdgeWear (Frame& f)
 {
     auto& rnd = f.random;
+    std::vector<juce::Colour> colours;
+    std::vector<juce::Rectangle<float>> flakes;
     for (int i = 0; i < 220; ++i)
     {
         const float t = 4.0f * rnd.nextFloat();
@@ -302,10 +340,11 @@ void drawEdgeWear (Frame& f)
         const float d = 6.0f * f3 * f3 * f3;
         const auto p = perimeterPoint (t, d, f.W, f.H);
         const float s = 0.8f + (3.5f - 0.25f * d) * rnd.nextFloat();
-        f.plate.setColour (flakeGrey.withAlpha (0.05f + 0.12f * rnd.nextFloat() * (1.0f - d / 7.0f)));
+        colours.push_back (flakeGrey.withAlpha (0.05f + 0.12f * rnd.nextFloat() * (1.0f - d / 7.0f)));
         const float h = (0.5f + rnd.nextFloat()) * s;
-        f.plate.fillEllipse (p.x - s / 2.0f, p.y - s / 2.0f, s, h);
+        flakes.push_back ({ p.x - s / 2.0f, p.y - s / 2.0f, s, h });
     }
+    addDots (f.plate, std::move (colours), std::move (flakes));
 }
 
 void drawEdgeChips (Frame& f)
@@ -320,41 +359,43 @@ void drawEdgeChips (Frame& f)
         const auto chip = polygon (
             p.x, p.y, 7, [] (int j) { return (float) j * twoPi / 7.0f; },
             [&] { return (0.5f + 0.7f * rnd.nextFloat()) * r; });
-        f.plate.setColour (flakeGrey.withAlpha (0.35f));
-        f.plate.fillPath (chip);
-        f.plate.setColour (juce::Colours::black.withAlpha (0.45f));
-        f.plate.strokePath (chip, juce::PathStrokeType (0.5f));
+        f.plate.addShape (strokeBounds (chip, 0.5f),
+                          [chip] (juce::Graphics& g)
+                          {
+                              g.setColour (flakeGrey.withAlpha (0.35f));
+                              g.fillPath (chip);
+                              g.setColour (juce::Colours::black.withAlpha (0.45f));
+                              g.strokePath (chip, juce::PathStrokeType (0.5f));
+                          });
     }
 }
 
 void drawSheen (Frame& f)
 {
-    f.plate.setGradientFill (radial (cream.withAlpha (0.1f), 0.2f * f.W, 0.04f * f.H, cream.withAlpha (0.0f),
-                                     0.7f * f.W, 0.04f * f.H, 0.35, cream.withAlpha (0.05f)));
-    fillPanelRect (f, f.plate);
+    fillPanel (f.plate, f.W, f.H,
+               radial (cream.withAlpha (0.1f), 0.2f * f.W, 0.04f * f.H, cream.withAlpha (0.0f), 0.7f * f.W, 0.04f * f.H,
+                       0.35, cream.withAlpha (0.05f)));
 }
 
 void drawStripes (Frame& f)
 {
-    f.plate.setGradientFill (stripes (f, { 15.0f / 255.0f, 28.0f / 255.0f, 0.05f, 0.035f, 0.0f }));
-    fillPanelRect (f, f.plate);
-    f.plate.restoreState();
+    fillPanel (f.plate, f.W, f.H, stripes (f, { 15.0f / 255.0f, 28.0f / 255.0f, 0.05f, 0.035f, 0.0f }));
+    f.plate.addToEveryBand ([] (juce::Graphics& g, juce::Range<int>) { g.restoreState(); });
 }
 
 void drawPrintGradients (Frame& f)
 {
     const auto black = juce::Colours::black;
-    f.print.setGradientFill (radial (black.withAlpha (0.0f), 0.22f * f.W, -0.08f * f.H, black.withAlpha (0.22f),
-                                     1.27f * f.W, -0.08f * f.H, 0.45, black.withAlpha (0.08f)));
-    fillPanelRect (f, f.print);
-    f.print.setGradientFill (juce::ColourGradient (black.withAlpha (0.0f), 0.3f * f.W, 0.15f * f.H,
-                                                   black.withAlpha (0.12f), f.W, 0.9f * f.H, false));
-    fillPanelRect (f, f.print);
-    f.print.setGradientFill (radial (cream.withAlpha (0.22f), 0.2f * f.W, 0.04f * f.H, cream.withAlpha (0.0f),
-                                     0.7f * f.W, 0.04f * f.H, 0.35, cream.withAlpha (0.1f)));
-    fillPanelRect (f, f.print);
-    f.print.setGradientFill (stripes (f, { 0.14f, 0.28f, 0.12f, 0.09f, 0.0f }));
-    fillPanelRect (f, f.print);
+    fillPanel (f.print, f.W, f.H,
+               radial (black.withAlpha (0.0f), 0.22f * f.W, -0.08f * f.H, black.withAlpha (0.22f), 1.27f * f.W,
+                       -0.08f * f.H, 0.45, black.withAlpha (0.08f)));
+    fillPanel (f.print, f.W, f.H,
+               juce::ColourGradient (black.withAlpha (0.0f), 0.3f * f.W, 0.15f * f.H, black.withAlpha (0.12f), f.W,
+                                     0.9f * f.H, false));
+    fillPanel (f.print, f.W, f.H,
+               radial (cream.withAlpha (0.22f), 0.2f * f.W, 0.04f * f.H, cream.withAlpha (0.0f), 0.7f * f.W,
+                       0.04f * f.H, 0.35, cream.withAlpha (0.1f)));
+    fillPanel (f.print, f.W, f.H, stripes (f, { 0.14f, 0.28f, 0.12f, 0.09f, 0.0f }));
 }
 
 void drawPrintSpeckles (Frame& f)
@@ -371,36 +412,57 @@ void drawPrintSpeckles (Frame& f)
         const float x = rnd.nextFloat() * f.W;
         specks[i] = { x, y, r, r };
     }
-    paintInBands (f.printImage, f.rs, f.bandRows, nullptr, specks,
-                  [&] (juce::Graphics& g, size_t i)
-                  {
-                      g.setColour (colours[i]);
-                      g.fillEllipse (specks[i]);
-                  });
+    addDots (f.print, std::move (colours), std::move (specks));
 }
 } // namespace Faceplate
 
-FaceplateImages renderFaceplateImages (float rs, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds)
+FaceplateImages renderFaceplatePictures (float rs, juce::Rectangle<int> panelArea, const RenderSchedule& schedule)
 {
     using namespace Faceplate;
+    Frame f (rs, (float) panelArea.getWidth(), (float) panelArea.getHeight());
+    for (auto* pass :
+         { drawBase, drawWarmLight, drawShade, drawDust, drawChips, drawLightPools, drawScratchSet, drawScuffs,
+           drawEdgeWear, drawEdgeChips, drawSheen, drawStripes, drawPrintGradients, drawPrintSpeckles })
+        pass (f);
+    drawPanelBevel (f.plate, rs, f.W, f.H);
+    drawScrews (f.plate, f.random, f.W, f.H);
+
     FaceplateImages images;
-    {
-        Frame f (rs, (float) panelArea.getWidth(), (float) panelArea.getHeight());
-        for (auto* pass : { drawBase, drawWarmLight, drawShade, drawDust, drawChips, drawLightPools, drawScratchSet,
-                            drawScuffs, drawEdgeWear, drawEdgeChips })
-            pass (f);
-        images.extras = renderLogoBadge (rs, f.plateImage.getWidth(), f.plateImage.getHeight());
-        for (auto* pass : { drawSheen, drawStripes, drawPrintGradients, drawPrintSpeckles })
-            pass (f);
-        drawPanelBevel (f.plate, rs, f.W, f.H);
-        drawScrews (f.plate, f.random, f.W, f.H);
-        images.plate = f.plateImage;
-        images.print = f.printImage;
-    }
-    images.glowArea = glowAreaFor (panelArea, viewBounds);
-    images.glow = renderGlow (images.plate, images.extras, panelArea, images.glowArea);
+    images.plate = clearedImage (f.width, f.height);
+    images.print = clearedImage (f.width, f.height);
+
+    // The badge draws on an image of its own; the bands of the plate and the print layer follow it.
+    std::vector<std::function<void()>> tasks{ [&] { images.extras = renderLogoBadge (rs, f.width, f.height); } };
+    for (const auto& [layer, image] : { std::pair (&f.plate, images.plate), std::pair (&f.print, images.print) })
+        for (auto& band : layer->bandTasks (image, rs, schedule.bandRows))
+            tasks.push_back (std::move (band));
+    if (schedule.cancelled != nullptr)
+        for (auto& task : tasks)
+            task = [run = std::move (task), cancelled = schedule.cancelled]
+            {
+                if (!cancelled->load())
+                    run();
+            };
+    runInParallel (tasks, schedule.threads);
+    if (schedule.cancelled != nullptr && schedule.cancelled->load())
+        return {};
     images.extrasCover = coverOf (images.extras, panelArea);
+    return images;
+}
+
+void addFaceplateGlow (FaceplateImages& images, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds)
+{
+    images.glowArea = Faceplate::glowAreaFor (panelArea, viewBounds);
+    images.glow = Faceplate::renderGlow (images.plate, images.extras, panelArea, images.glowArea);
     images.glowCover = coverOf (images.glow, images.glowArea);
+}
+
+FaceplateImages renderFaceplateImages (float rs, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds,
+                                       const RenderSchedule& schedule)
+{
+    auto images = renderFaceplatePictures (rs, panelArea, schedule);
+    if (images.plate.isValid())
+        addFaceplateGlow (images, panelArea, viewBounds);
     return images;
 }
 
@@ -410,6 +472,7 @@ juce::RectangleList<int> coverOf (const juce::Image& image, juce::Rectangle<int>
     if (image.isNull())
         return cover;
 
+    jassert (image.getFormat() == juce::Image::ARGB);
     constexpr int tile = 32;
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const float sx = (float) target.getWidth() / (float) image.getWidth();
@@ -420,8 +483,10 @@ juce::RectangleList<int> coverOf (const juce::Image& image, juce::Rectangle<int>
             const int tw = juce::jmin (tile, image.getWidth() - tx), th = juce::jmin (tile, image.getHeight() - ty);
             bool used = false;
             for (int y = ty; y < ty + th && !used; ++y)
-                for (int x = tx; x < tx + tw && !used; ++x)
-                    used = pixels.getPixelColour (x, y).getAlpha() != 0;
+            {
+                const auto* row = reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (tx, y));
+                used = std::any_of (row, row + tw, [] (const juce::PixelARGB& p) { return p.getAlpha() != 0; });
+            }
             if (used)
                 cover.add (juce::Rectangle<float> ((float) tx * sx, (float) ty * sy, (float) tw * sx, (float) th * sy)
                                .translated ((float) target.getX(), (float) target.getY())

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ui/painting/faceplate/FaceplateLayer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -29,43 +32,58 @@ juce::RectangleList<int> coverOf (const juce::Image& image, juce::Rectangle<int>
 void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> target,
                     const juce::RectangleList<int>* cover);
 
+/** How a render spreads its work: the plate and the print layer are painted in bands of bandRows device rows (0:
+    each image as one band, on one context), on up to threads threads (0: as many as runInParallel takes). A small
+    band keeps every shape's edge table small. When cancelled becomes true the render stops early and its images
+    are not to be used. */
+struct RenderSchedule
+{
+    int threads = 0;
+    int bandRows = 32;
+    const std::atomic<bool>* cancelled = nullptr;
+};
+
 /** Renders the faceplate for the panel at rs device pixels per panel unit; the glow covers the panel grown by 30
-    units, within the view's bounds grown by 30. */
-FaceplateImages renderFaceplateImages (float rs, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds);
+    units, within the view's bounds grown by 30. Every schedule gives the same pixels. Message thread. */
+FaceplateImages renderFaceplateImages (float rs, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds,
+                                       const RenderSchedule& schedule = {});
+
+/** The part of the render that shares nothing with the rest of the process, so that any thread may run it: the
+    plate, the print layer and the badge with its cover, without the glow. No images when cancelled. */
+FaceplateImages renderFaceplatePictures (float rs, juce::Rectangle<int> panelArea, const RenderSchedule& schedule = {});
+
+/** The rest: the glow and its cover. It draws the feet through the backdrop's shadows, so on the message thread. */
+void addFaceplateGlow (FaceplateImages& images, juce::Rectangle<int> panelArea, juce::Rectangle<int> viewBounds);
 
 namespace Faceplate
 {
-/** What the render's passes share: the plate and print images with their contexts, both in panel units, and the
-    plate generator. */
+/** What the render's passes share: the plate generator and the recorded drawing of the plate and the print layer,
+    in panel units, for images of width x height device pixels. */
 struct Frame
 {
     Frame (float renderScale, float panelWidth, float panelHeight);
 
     const float rs, W, H;
-    juce::Image plateImage, printImage;
-    juce::Graphics plate, print;
+    const int width, height;
+    Layer plate, print;
     juce::Random random{ 20251109 };
     /** The rounded outline of the plate. */
     juce::Path panel;
-    /** Device rows per band for the passes of many small shapes (see paintInBands). */
-    int bandRows = 32;
 };
 
-/** Draws many small shapes on an image in bands of device rows, each band on a context of its own clipped to the
-    band (and to clip, in panel units, when given) with the scale rs: draw (g, i) draws shape i, and runs for every
-    band its shape's device bounds reach. A small clip keeps every shape's edge table small; within a band every
-    pixel receives the same shapes in the same order as on one context over the whole image, so the pixels are
-    the same. */
-void paintInBands (juce::Image& image, float rs, int bandRows, const juce::Path* clip,
-                   const std::vector<juce::Rectangle<float>>& bounds,
-                   const std::function<void (juce::Graphics&, size_t)>& draw);
+/** A cleared ARGB image whose pixels are all in memory already. */
+juce::Image clearedImage (int width, int height);
+
+/** A cleared image of the frame's pixel size with the layer painted on it, on the schedule's threads. */
+juce::Image paintLayer (const Frame& f, const Layer& layer, const RenderSchedule& schedule = {});
 
 /** The point on the panel rectangle's edge, d units inside it, walking clockwise from the top-left corner one edge
     per unit of t (0 <= t < 4). */
 juce::Point<float> perimeterPoint (float t, float d, float W, float H);
 
-// The passes, in the order the render runs them. The plate passes from drawBase to drawStripes draw clipped to
-// the rounded outline, which drawBase sets and drawStripes ends.
+// The passes, in the order the render runs them; each takes its random numbers as it runs and records its drawing
+// on the frame's layers. The plate passes from drawBase to drawStripes draw clipped to the rounded outline, which
+// drawBase sets and drawStripes ends.
 void drawBase (Frame& f);
 void drawWarmLight (Frame& f);
 void drawShade (Frame& f);

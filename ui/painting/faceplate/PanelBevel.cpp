@@ -1,5 +1,8 @@
 #include "ui/painting/faceplate/PanelBevel.h"
 
+#include "ui/painting/SharedPixels.h"
+#include "ui/painting/faceplate/FaceplateRender.h"
+
 #include <cmath>
 
 namespace
@@ -27,7 +30,7 @@ void fillEllipse (juce::Graphics& g, float cx, float cy, float radius)
     g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
 }
 
-void drawScrew (juce::Graphics& g, juce::Random& random, float cx, float cy)
+void drawScrew (juce::Graphics& g, float a, float cx, float cy)
 {
     const auto black = juce::Colours::black;
 
@@ -53,7 +56,6 @@ void drawScrew (juce::Graphics& g, juce::Random& random, float cx, float cy)
     fillEllipse (g, cx, cy, 5.6f);
 
     const float pi = juce::MathConstants<float>::pi;
-    const float a = random.nextFloat() * pi;
     for (const float o : { 0.0f, pi / 2.0f })
     {
         const float theta = a + o;
@@ -138,41 +140,54 @@ juce::Colour bevelPixel (int x, int y, float rs, float W, float H)
     return juce::Colours::black.withAlpha (juce::jmin (-1.1f * v, 0.75f) * coverage);
 }
 
-void drawPanelBevel (juce::Graphics& g, float rs, float W, float H)
+void drawPanelBevel (Layer& plate, float rs, float W, float H)
 {
-    juce::Image shading (juce::Image::ARGB, juce::roundToInt (rs * W), juce::roundToInt (rs * H), true);
-    {
-        const juce::Image::BitmapData pixels (shading, juce::Image::BitmapData::readWrite);
-        const int width = shading.getWidth(), height = shading.getHeight();
-        // Pixels more than a unit deeper than the band, away from the rounded corners, are transparent: only the
-        // band's rows are scanned whole, the rows between only near their ends.
-        const int edge = (int) std::ceil ((band + 1.0f) * rs);
-        for (int y = 0; y < height; ++y)
+    const auto shading = clearedImage (juce::roundToInt (rs * W), juce::roundToInt (rs * H));
+    plate.addToEveryBand (
+        [shading, shared = sharedPixelsOf (shading), rs, W, H] (juce::Graphics& g, juce::Range<int> rows)
         {
-            const bool wholeRow = y < edge + (int) (corner * rs) || y >= height - edge - (int) (corner * rs);
-            const int skipFrom = wholeRow ? width : edge, skipTo = wholeRow ? width : width - edge;
-            for (int x = 0; x < width; ++x)
             {
-                if (x == skipFrom)
-                    x = skipTo;
-                if (x >= width)
-                    break;
-                const auto c = bevelPixel (x, y, rs, W, H);
-                if (!c.isTransparent())
-                    pixels.setPixelColour (x, y, c);
+                const juce::Image::BitmapData pixels (shared, juce::Image::BitmapData::readWrite);
+                const int width = shading.getWidth(), height = shading.getHeight();
+                // Pixels more than a unit deeper than the band, away from the rounded corners, are transparent:
+                // only the band's rows are scanned whole, the rows between only near their ends.
+                const int edge = (int) std::ceil ((band + 1.0f) * rs);
+                for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+                {
+                    const bool wholeRow = y < edge + (int) (corner * rs) || y >= height - edge - (int) (corner * rs);
+                    const int skipFrom = wholeRow ? width : edge, skipTo = wholeRow ? width : width - edge;
+                    for (int x = 0; x < width; ++x)
+                    {
+                        if (x == skipFrom)
+                            x = skipTo;
+                        if (x >= width)
+                            break;
+                        const auto c = bevelPixel (x, y, rs, W, H);
+                        if (!c.isTransparent())
+                            pixels.setPixelColour (x, y, c);
+                    }
+                }
             }
-        }
-    }
-    g.drawImage (shading, juce::Rectangle<float> (0.0f, 0.0f, W, H), juce::RectanglePlacement::stretchToFit);
+            // Drawn one to one onto the plate's pixels, each band's rows come from its own rows of the image.
+            g.drawImage (shading, juce::Rectangle<float> (0.0f, 0.0f, W, H), juce::RectanglePlacement::stretchToFit);
+        });
 
-    g.setColour (juce::Colours::black.withAlpha (0.65f));
-    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, W - 1.0f), juce::jmax (0.0f, H - 1.0f), corner, 1.0f);
+    plate.addToEveryBand (
+        [W, H] (juce::Graphics& g, juce::Range<int>)
+        {
+            g.setColour (juce::Colours::black.withAlpha (0.65f));
+            g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, W - 1.0f), juce::jmax (0.0f, H - 1.0f), corner, 1.0f);
+        });
 }
 
-void drawScrews (juce::Graphics& g, juce::Random& random, float W, float H)
+void drawScrews (Layer& plate, juce::Random& random, float W, float H)
 {
     for (const auto c : { juce::Point<float> (21.0f, 21.0f), juce::Point<float> (W - 21.0f, 21.0f),
                           juce::Point<float> (21.0f, H - 21.0f), juce::Point<float> (W - 21.0f, H - 21.0f) })
-        drawScrew (g, random, c.x, c.y);
+    {
+        const float a = random.nextFloat() * juce::MathConstants<float>::pi;
+        plate.addShape (juce::Rectangle<float> (c.x - 10.0f, c.y - 10.0f, 20.0f, 20.0f),
+                        [a, c] (juce::Graphics& g) { drawScrew (g, a, c.x, c.y); });
+    }
 }
 } // namespace Faceplate
