@@ -181,13 +181,15 @@ TEST (EditorScaling, ABurstOfResizesRendersOnceAfterTheLast)
     }
     EXPECT_EQ (renders, 0) << "rendered during the drag";
 
+    // The render runs in the background once the timer fires: slow builds take a while for render scale 4.
     uitest::pumpUntil (
         [&]
         {
             watch();
-            return juce::Time::getMillisecondCounterHiRes() - lastResize >= 600.0;
+            return juce::Time::getMillisecondCounterHiRes() - lastResize >= 600.0 &&
+                   editor.view.faceplateImage.getWidth() == 2160;
         },
-        1000);
+        10000);
     EXPECT_EQ (renders, 1);
     EXPECT_GE (renderedAt - lastResize, 250.0);              // the framework's timer may fire a few ms early
     EXPECT_EQ (editor.view.faceplateImage.getWidth(), 2160); // the last width, 1380, renders at 4.0
