@@ -73,6 +73,8 @@ bool runOpener (const juce::String& target)
     posix_spawnattr_init (&attributes);
     sigset_t all, none;
     sigfillset (&all);
+    sigdelset (&all, SIGKILL);
+    sigdelset (&all, SIGSTOP);
     sigemptyset (&none);
     posix_spawnattr_setsigdefault (&attributes, &all);
     posix_spawnattr_setsigmask (&attributes, &none);
